@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: MIT
+#include "cli/calc_tool.h"
+
+#include "calc/calculation_run.h"
+#include "toolkit/decimal_separator.h"
+#include "toolkit/error_text.h"
+#include "toolkit/number_conversion.h"
+
+#include <QCommandLineParser>
+#include <QStringDecoder>
+
+#include <ostream>
+#include <string_view>
+
+namespace kestrival::cli {
+
+namespace {
+
+constexpr std::string_view kProgram = "kestrival-calc";
+
+void writeUtf8(std::ostream& stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    stream.write(bytes.constData(), bytes.size());
+}
+
+int usageError(std::ostream& err, const QString& message)
+{
+    err << kProgram << ": ";
+    writeUtf8(err, message);
+    err << "\nTry '" << kProgram << " --help' for more information.\n";
+    return WrongUsage;
+}
+
+
+// A separator has to stay apart from everything else a number may hold.
+bool usableSeparator(const QString& text)
+{
+    if (text.size() != 1)
+        return false;
+    const char16_t c = text.front().unicode();
+    return c > u' ' && c < 0x7F && !(c >= u'0' && c <= u'9') && c != u'+' && c != u'-' && c != u'e' && c != u'E';
+}
+
+} // namespace
+
+int run(const QStringList& arguments, std::ostream& out, std::ostream& err)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Prints how many kills of each kind of target close the gap between the rank\n"
+        "points NOW and the rank points just before the next PROMOTION.\n"
+        "\n"
+        "Exit status: 0 on success, 1 when a text is not a number, 2 on wrong usage."));
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
+
+    const auto percentOption = [](const QString& name, const QString& what) {
+        return QCommandLineOption(name, what, QStringLiteral("TEXT"), QStringLiteral("0"));
+    };
+    const QCommandLineOption boosterXp(QStringLiteral("booster-xp"), QStringLiteral("Tick \"Стим (опыт)\", the experience booster."));
+    const QCommandLineOption boosterXpPercent =
+        percentOption(QStringLiteral("booster-xp-percent"), QStringLiteral("Percentage of the experience booster (default 0)."));
+    const QCommandLineOption boosterHonor(QStringLiteral("booster-honor"), QStringLiteral("Tick \"Стим (честь)\", the honour booster."));
+    const QCommandLineOption boosterHonorPercent =
+        percentOption(QStringLiteral("booster-honor-percent"), QStringLiteral("Percentage of the honour booster (default 0)."));
+    const QCommandLineOption designHonor(QStringLiteral("design-honor"), QStringLiteral("Tick \"Дизайн (честь +10%)\"."));
+    const QCommandLineOption designXp(QStringLiteral("design-xp"), QStringLiteral("Tick \"Дизайн (опыт +10%)\"."));
+    const QCommandLineOption dossierXp(QStringLiteral("dossier-xp"), QStringLiteral("Tick \"Досье (Опыт)\", the experience dossier."));
+    const QCommandLineOption dossierXpPercent =
+        percentOption(QStringLiteral("dossier-xp-percent"), QStringLiteral("Percentage of the experience dossier (default 0)."));
+    const QCommandLineOption dossierHonor(QStringLiteral("dossier-honor"), QStringLiteral("Tick \"Досье (Честь)\", the honour dossier."));
+    const QCommandLineOption dossierHonorPercent =
+        percentOption(QStringLiteral("dossier-honor-percent"), QStringLiteral("Percentage of the honour dossier (default 0)."));
+    const QCommandLineOption separatorOption(
+        QStringLiteral("decimal-separator"),
+        QStringLiteral("Decimal separator of the percentages (default: the locale's)."), QStringLiteral("C"));
+    parser.addOptions({boosterXp, boosterXpPercent, boosterHonor, boosterHonorPercent, designHonor, designXp,
+                       dossierXp, dossierXpPercent, dossierHonor, dossierHonorPercent, separatorOption});
+    parser.addPositionalArgument(QStringLiteral("NOW"), QStringLiteral("Rank points now."));
+    parser.addPositionalArgument(QStringLiteral("PROMOTION"),
+                                 QStringLiteral("Rank points just before the promotion."));
+
+    if (!parser.parse(arguments))
+        return usageError(err, parser.errorText());
+    if (parser.isSet(helpOption)) {
+        QString help = parser.helpText();
+        // The parser's usage line names the program as invoked and knows
+        // nothing of "--".
+        help.replace(0, help.indexOf(QLatin1Char('\n')), QStringLiteral("Usage: kestrival-calc [OPTIONS] [--] NOW PROMOTION"));
+        writeUtf8(out, help);
+        return Success;
+    }
+    if (parser.isSet(versionOption)) {
+        out << kProgram << ' ' << KESTRIVAL_VERSION << '\n';
+        return Success;
+    }
+    const QStringList texts = parser.positionalArguments();
+    if (texts.size() != 2)
+        return usageError(err, QStringLiteral("expected the two rank texts NOW and PROMOTION, got %1").arg(texts.size()));
+
+    calc::CalculationInput input;
+    input.sEdit1 = texts[0].toStdU16String();
+    input.sEdit2 = texts[1].toStdU16String();
+    input.bonus.ticks = {parser.isSet(boosterXp),  parser.isSet(boosterHonor), parser.isSet(designHonor),
+                         parser.isSet(designXp),   parser.isSet(dossierXp),    parser.isSet(dossierHonor)};
+    input.bonus.sEdit4 = parser.value(boosterXpPercent).toStdU16String();
+    input.bonus.sEdit5 = parser.value(boosterHonorPercent).toStdU16String();
+    input.bonus.sEdit3 = parser.value(dossierXpPercent).toStdU16String();
+    input.bonus.sEdit6 = parser.value(dossierHonorPercent).toStdU16String();
+    if (parser.isSet(separatorOption)) {
+        const QString separator = parser.value(separatorOption);
+        if (!usableSeparator(separator))
+            return usageError(err, QStringLiteral("the decimal separator must be one ASCII punctuation character, "
+                                                  "not '%1'")
+                                       .arg(separator));
+        input.decimalSeparator = separator.front().unicode();
+    } else {
+        input.decimalSeparator = toolkit::currentDecimalSeparator();
+    }
+
+    calc::CalculationResult result;
+    try {
+        result = calc::calculate(input);
+    } catch (const toolkit::EConvertError& error) {
+        err << toolkit::toUtf8(toolkit::withFullStop(error.message())) << '\n';
+        return ConversionFailed;
+    }
+    using calc::ResultList;
+    out << toolkit::toUtf8(result.text(ResultList::Ships)) << '\n'
+        << toolkit::toUtf8(result.text(ResultList::Mobs)) << '\n'
+        << toolkit::toUtf8(result.text(ResultList::Portals));
+    if (!out.flush()) {
+        err << kProgram << ": cannot write the output\n";
+        return ConversionFailed;
+    }
+    return Success;
+}
+
+int runWithArgv(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+{
+    QStringList arguments;
+    arguments.reserve(argc);
+    for (int i = 0; i < argc; ++i) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString argument = decoder.decode(QByteArrayView(argv[i]));
+        if (decoder.hasError())
+            return usageError(err, QStringLiteral("argument %1 is not valid UTF-8").arg(i));
+        arguments.append(std::move(argument));
+    }
+    return run(arguments, out, err);
+}
+
+} // namespace kestrival::cli
