@@ -28,20 +28,22 @@ int hexValue(char16_t c)
     return -1;
 }
 
-[[noreturn]] void rejectInteger(std::u16string_view text)
+[[noreturn]] void reject(std::u16string_view before, std::u16string_view text, std::u16string_view after)
 {
     std::u16string message;
-    message.reserve(text.size() + 34);
-    message.append(u"''").append(text).append(u"'' is not a valid integer value");
-    throw EConvertError(std::move(message));
+    message.reserve(before.size() + text.size() + after.size());
+    message.append(before).append(text).append(after);
+    throw EConvertError(std::move(message), before.size(), text.size());
+}
+
+[[noreturn]] void rejectInteger(std::u16string_view text)
+{
+    reject(u"''", text, u"'' is not a valid integer value");
 }
 
 [[noreturn]] void rejectFloat(std::u16string_view text)
 {
-    std::u16string message;
-    message.reserve(text.size() + 40);
-    message.append(u"'").append(text).append(u"' is not a valid floating point value");
-    throw EConvertError(std::move(message));
+    reject(u"'", text, u"' is not a valid floating point value");
 }
 
 // The significant digits of a decimal number, kept to a fixed length. A number
@@ -116,10 +118,28 @@ long double valueOf(const SignificantDigits& digits, long long magnitude, bool n
 
 } // namespace
 
-EConvertError::EConvertError(std::u16string message)
+EConvertError::EConvertError(std::u16string message, std::size_t quoteStart, std::size_t quoteLength)
     : std::runtime_error(toUtf8(message))
     , m_message(std::move(message))
+    , m_quoteStart(std::min(quoteStart, m_message.size()))
+    , m_quoteLength(std::min(quoteLength, m_message.size() - m_quoteStart))
 {
+}
+
+std::u16string EConvertError::abridgedMessage(std::size_t maxQuoted) const
+{
+    if (m_quoteLength <= maxQuoted)
+        return m_message;
+    std::size_t kept = maxQuoted;
+    if (kept > 0 && m_message[m_quoteStart + kept - 1] >= 0xD800 && m_message[m_quoteStart + kept - 1] <= 0xDBFF)
+        --kept;
+    const std::u16string_view message = m_message;
+    std::u16string abridged;
+    abridged.reserve(m_message.size() - m_quoteLength + kept + 1);
+    abridged.append(message.substr(0, m_quoteStart + kept))
+        .append(u"\u2026")
+        .append(message.substr(m_quoteStart + m_quoteLength));
+    return abridged;
 }
 
 std::int32_t StrToInt(std::u16string_view text)

@@ -14,12 +14,21 @@ namespace kestrival::toolkit {
 class EConvertError : public std::runtime_error
 {
 public:
-    explicit EConvertError(std::u16string message);
+    // The rejected text stands at [quoteStart, quoteStart + quoteLength) of
+    // the message.
+    EConvertError(std::u16string message, std::size_t quoteStart, std::size_t quoteLength);
 
     const std::u16string& message() const noexcept { return m_message; }
 
+    // The message with the quoted text cut after maxQuoted code units and an
+    // ellipsis ("…") put in its place, for a display that cannot lay out a
+    // text of any length. A surrogate pair is never split.
+    std::u16string abridgedMessage(std::size_t maxQuoted) const;
+
 private:
     std::u16string m_message;
+    std::size_t m_quoteStart;
+    std::size_t m_quoteLength;
 };
 
 // Converts a whole text to a 32-bit signed integer, or throws EConvertError

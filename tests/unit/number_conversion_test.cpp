@@ -223,6 +223,25 @@ TEST(Utf8, EncodesPairsAndReplacesUnpairedSurrogates)
     EXPECT_EQ(toUtf8(u"\U0001F680"), "\xF0\x9F\x9A\x80");
     EXPECT_EQ(toUtf8(std::u16string{char16_t(0xD800), u'x'}), "\xEF\xBF\xBDx");
     EXPECT_EQ(toUtf8(std::u16string{char16_t(0xDC00)}), "\xEF\xBF\xBD");
-    EXPECT_EQ(EConvertError(u"''\u0420'' is not a valid integer value").what(),
+    EXPECT_EQ(EConvertError(u"''\u0420'' is not a valid integer value", 2, 1).what(),
               std::string("''\xD0\xA0'' is not a valid integer value"));
+}
+
+TEST(EConvertError, AbridgesOnlyTheQuotedText)
+{
+    const auto errorFor = [](const std::u16string& text) {
+        try {
+            StrToInt(text);
+        } catch (const EConvertError& error) {
+            return error;
+        }
+        throw std::logic_error("accepted");
+    };
+    EXPECT_EQ(errorFor(u"abcdef").abridgedMessage(6), u"''abcdef'' is not a valid integer value");
+    EXPECT_EQ(errorFor(u"abcdefg").abridgedMessage(6), u"''abcdef\u2026'' is not a valid integer value");
+    // A pair split by the cut is dropped whole.
+    EXPECT_EQ(errorFor(u"abcde\U0001F680x").abridgedMessage(6), u"''abcde\u2026'' is not a valid integer value");
+    const EConvertError huge = errorFor(std::u16string(10'000'000, u'9'));
+    EXPECT_EQ(huge.message().size(), 10'000'000u + 33u);
+    EXPECT_EQ(huge.abridgedMessage(1000), u"''" + std::u16string(1000, u'9') + u"\u2026'' is not a valid integer value");
 }
