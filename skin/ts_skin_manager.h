@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QFont>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace kestrival::skin {
+
+// The skin manager: gives the program's windows and dialog boxes the look of
+// a named skin found in a fixed folder. The program has one, on its window.
+class TsSkinManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TsSkinManager(QObject* parent);
+
+    struct MenuSettings
+    {
+        QString IcoLineSkin;
+        QFont ExtraLineFont;
+    };
+    // Lists of control classes of other libraries to skin as well. The window
+    // has none of them.
+    struct ThirdPartyLists
+    {
+        QStringList ThirdButtons;
+        QStringList ThirdEdits, ThirdBitBtns, ThirdCheckBoxes, ThirdGroupBoxes, ThirdListViews, ThirdPanels,
+            ThirdGrids, ThirdTreeViews, ThirdComboBoxes, ThirdWWEdits, ThirdVirtualTrees, ThirdGridEh,
+            ThirdPageControl, ThirdTabControl, ThirdToolBar, ThirdStatusBar, ThirdSpeedButton;
+    };
+
+    QString SkinDirectory() const { return m_skinDirectory; }
+    void setSkinDirectory(const QString& folder) { m_skinDirectory = folder; }
+
+    QString SkinName() const { return m_skinName; }
+    void setSkinName(const QString& name);
+
+    bool Active() const { return m_active; }
+    void setActive(bool active) { m_active = active; }
+
+    QString SkinInfo;
+    QStringList InternalSkins;
+    MenuSettings MenuSupport;
+    ThirdPartyLists ThirdParty;
+
+    // Called once every component of the window exists: an active manager
+    // with a skin applies it to the application from here on.
+    void loaded();
+
+private:
+    QString m_skinDirectory;
+    QString m_skinName;
+    bool m_active = true;
+};
+
+} // namespace kestrival::skin

@@ -1,0 +1,454 @@
+// SPDX-License-Identifier: MIT
+#include "skin/skinned_controls.h"
+#include "toolkit/application.h"
+#include "toolkit/fonts.h"
+#include "ui/Unit2.h"
+
+#include <QElapsedTimer>
+#include <QFontInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using kestrival::toolkit::Application;
+using kestrival::toolkit::ErrorBox;
+using kestrival::ui::TForm2;
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void initialState_data();
+    void initialState();
+    void fontsAndColours();
+    void labelsLieBeneathTheControls();
+    void accessibleNames_data();
+    void accessibleNames();
+    void tabCycleBeforeAndAfterTheFirstCalculation();
+    void calculationFillsTheLists();
+    void secondCalculationReplacesTheLines();
+    void typedTextStaysUntilTheNextCalculation();
+    void enterInARankFieldCalculatesNothing();
+    void conversionErrorShowsTheBoxAndEmptiesTheLists_data();
+    void conversionErrorShowsTheBoxAndEmptiesTheLists();
+    void realErrorBox();
+    void hugeRankTextIsQuotedAbridged();
+    void resizingMovesOnlyTheStatusBar();
+    void textHeightIsTheWindowsMeasure();
+    void applicationTitle_data();
+    void applicationTitle();
+
+private:
+    QWidget* control(const char* name) const { return m_form->findChild<QWidget*>(QLatin1String(name)); }
+    QStringList tabCycle();
+    void calculate(const QString& now, const QString& promotion);
+
+    std::unique_ptr<TForm2> m_form;
+    std::vector<ErrorBox> m_boxes;
+};
+
+void MainWindowTest::init()
+{
+    // Every warning is a fault, but the offscreen plugin's note on size hints.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support propagateSizeHints).*")));
+    m_boxes.clear();
+    Application::instance()->setErrorPresenter([this](const ErrorBox& box, QWidget*) { m_boxes.push_back(box); });
+    m_form = std::make_unique<TForm2>();
+}
+
+void MainWindowTest::cleanup()
+{
+    m_form.reset();
+    Application::instance()->setErrorPresenter(kestrival::toolkit::showMessageBox);
+}
+
+void MainWindowTest::calculate(const QString& now, const QString& promotion)
+{
+    m_form->sEdit1->setText(now);
+    m_form->sEdit2->setText(promotion);
+    m_form->sButton1->click();
+}
+
+void MainWindowTest::initialState_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("visible");
+
+    // Check boxes size themselves to their captions: only their position and
+    // height are fixed. Labels size themselves to their text.
+    const auto row = [](const char* name, QRect rect, const QString& text, bool visible = true) {
+        QTest::newRow(name) << QString::fromLatin1(name) << rect << text << visible;
+    };
+    row("sMemo2", {432, 0, 185, 361}, QStringLiteral("Тут будет кол-во мобов..."), false);
+    row("sEdit1", {224, 40, 121, 21}, QString());
+    row("sMemo1", {0, 5, 168, 345}, QStringLiteral("Тут будет кол-во кораблей..."), false);
+    row("sEdit2", {224, 96, 121, 21}, QString());
+    row("sButton1", {248, 123, 75, 25}, QStringLiteral("Рассчитать"));
+    row("sStatusBar1", {0, 339, 616, 19}, QString());
+    row("sMemo3", {174, 279, 252, 60}, QStringLiteral("Тут будет кол-во портов..."), false);
+    row("sCheckBox1", {223, 156, 0, 20}, QStringLiteral("Стим (опыт)"));
+    row("sEdit3", {323, 258, 25, 21}, QStringLiteral("0"));
+    row("sCheckBox2", {223, 177, 0, 20}, QStringLiteral("Стим (честь)"));
+    row("sEdit4", {323, 154, 25, 21}, QStringLiteral("0"));
+    row("sCheckBox3", {223, 197, 0, 20}, QStringLiteral("Дизайн (честь +10%)"));
+    row("sCheckBox4", {223, 216, 0, 20}, QStringLiteral("Дизайн (опыт +10%)"));
+    row("sCheckBox5", {223, 259, 0, 20}, QStringLiteral("Досье (Опыт)"));
+    row("sEdit5", {323, 176, 25, 21}, QStringLiteral("0"));
+    row("sEdit6", {323, 236, 25, 21}, QStringLiteral("0"));
+    row("sCheckBox6", {223, 237, 0, 20}, QStringLiteral("Досье (Честь)"));
+    row("sLabel1", {224, 26, 0, 0}, QStringLiteral("Очей ранга (сейчас)"));
+    row("sLabel2", {224, 82, 0, 0}, QStringLiteral("Очей ранга, до повышения"));
+    row("sLabel3", {351, 260, 0, 0}, QStringLiteral("%"));
+    row("sLabel4", {351, 156, 0, 0}, QStringLiteral("%"));
+    row("sLabel5", {354, 242, 0, 0}, QStringLiteral("%"));
+    row("sLabel6", {245, 265, 0, 0}, QStringLiteral("%"));
+    row("sLabel7", {351, 178, 0, 0}, QStringLiteral("%"));
+}
+
+void MainWindowTest::initialState()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, rect);
+    QFETCH(QString, text);
+    QFETCH(bool, visible);
+
+    QCOMPARE(m_form->size(), QSize(616, 358));
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Kestrival v 2.1"));
+    QWidget* widget = control(name.toLatin1());
+    QVERIFY(widget);
+    QCOMPARE(widget->pos(), rect.topLeft());
+    if (rect.width() > 0)
+        QCOMPARE(widget->size(), rect.size());
+    else if (rect.height() > 0)
+        QCOMPARE(widget->height(), rect.height());
+    QCOMPARE(widget->isVisibleTo(m_form.get()), visible);
+
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(edit->maxLength(), std::numeric_limits<int>::max());
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) {
+        QCOMPARE(memo->toPlainText(), text);
+        QVERIFY(!memo->isReadOnly());
+        QVERIFY(memo->tabChangesFocus());
+        QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+        QCOMPARE(box->text(), text);
+        QVERIFY(!box->isChecked());
+        QVERIFY(!box->isTristate());
+        QCOMPARE(box->width(), box->sizeHint().width());
+    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        QCOMPARE(button->text(), text);
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->size(), label->sizeHint());
+    } else if (auto* bar = qobject_cast<QStatusBar*>(widget)) {
+        QVERIFY(bar->isSizeGripEnabled());
+        QCOMPARE(bar->focusPolicy(), Qt::NoFocus);
+        const QList<QLabel*> panels = bar->findChildren<QLabel*>();
+        QCOMPARE(panels.size(), 1);
+        QVERIFY(!panels.front()->text().isEmpty());
+    }
+}
+
+void MainWindowTest::fontsAndColours()
+{
+    const auto pixelsAndWeight = [this](const char* name) {
+        const QFont font = control(name)->font();
+        return std::pair(font.pixelSize(), font.bold());
+    };
+    QCOMPARE(m_form->font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(pixelsAndWeight("sLabel1"), std::pair(13, true));
+    QCOMPARE(pixelsAndWeight("sLabel2"), std::pair(13, true));
+    for (const char* name : {"sLabel3", "sLabel7", "sEdit1", "sEdit6", "sMemo1", "sButton1", "sCheckBox1"}) {
+        QCOMPARE(control(name)->font().family(), QStringLiteral("Tahoma"));
+        QCOMPARE(pixelsAndWeight(name), std::pair(11, false));
+    }
+    QCOMPARE(m_form->sLabel1->palette().color(QPalette::WindowText), QColor(0x12, 0x12, 0x12));
+    QCOMPARE(m_form->sEdit1->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(m_form->sMemo3->palette().color(QPalette::Text), QColor(Qt::black));
+    // The status bar keeps the system's font.
+    QVERIFY(m_form->sStatusBar1->font().family() != QStringLiteral("Tahoma")
+            || QApplication::font().family() == QStringLiteral("Tahoma"));
+}
+
+void MainWindowTest::labelsLieBeneathTheControls()
+{
+    // sLabel6 lies inside sCheckBox5's rectangle; the box covers it.
+    QCOMPARE(m_form->childAt(250, 270), m_form->sCheckBox5);
+    QVERIFY(m_form->sCheckBox5->autoFillBackground());
+    const QObjectList children = m_form->children();
+    QVERIFY(children.indexOf(m_form->sLabel7) < children.indexOf(m_form->sMemo2));
+}
+
+void MainWindowTest::accessibleNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::newRow("rank now") << "sEdit1" << QStringLiteral("Очей ранга (сейчас)");
+    QTest::newRow("rank before promotion") << "sEdit2" << QStringLiteral("Очей ранга, до повышения");
+    QTest::newRow("experience booster") << "sEdit4" << QStringLiteral("Стим (опыт)");
+    QTest::newRow("honour booster") << "sEdit5" << QStringLiteral("Стим (честь)");
+    QTest::newRow("experience dossier") << "sEdit3" << QStringLiteral("Досье (Опыт)");
+    QTest::newRow("honour dossier") << "sEdit6" << QStringLiteral("Досье (Честь)");
+    QTest::newRow("ships") << "sMemo1" << QStringLiteral("Кол-во кораблей");
+    QTest::newRow("mobs") << "sMemo2" << QStringLiteral("Кол-во мобов");
+    QTest::newRow("portals") << "sMemo3" << QStringLiteral("Кол-во порталов");
+}
+
+void MainWindowTest::accessibleNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, accessibleName);
+    QCOMPARE(control(name.toLatin1())->accessibleName(), accessibleName);
+}
+
+QStringList MainWindowTest::tabCycle()
+{
+    QStringList visited;
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+        if (visited.back() == QLatin1String("sEdit1"))
+            break;
+    }
+    return visited;
+}
+
+void MainWindowTest::tabCycleBeforeAndAfterTheFirstCalculation()
+{
+    m_form->show();
+    QApplication::setActiveWindow(m_form.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), m_form->sEdit1);
+
+    const QStringList before = {"sEdit2",     "sButton1",   "sCheckBox1", "sEdit3", "sCheckBox2",
+                                "sEdit4",     "sCheckBox3", "sCheckBox4", "sCheckBox5", "sEdit5",
+                                "sEdit6",     "sCheckBox6", "sEdit1"};
+    QCOMPARE(tabCycle(), before);
+
+    calculate(QStringLiteral("0"), QStringLiteral("1000"));
+    m_form->sEdit1->setFocus(Qt::TabFocusReason);
+    const QStringList after = {"sMemo1", "sEdit2",     "sButton1",   "sMemo3",     "sCheckBox1", "sEdit3",
+                               "sCheckBox2", "sEdit4", "sCheckBox3", "sCheckBox4", "sCheckBox5", "sEdit5",
+                               "sEdit6",     "sCheckBox6", "sMemo2",  "sEdit1"};
+    QCOMPARE(tabCycle(), after);
+
+    // Entering an edit with the keyboard selects its whole text.
+    QCOMPARE(QApplication::focusWidget(), m_form->sEdit1);
+    QCOMPARE(m_form->sEdit1->selectedText(), QStringLiteral("0"));
+}
+
+void MainWindowTest::calculationFillsTheLists()
+{
+    calculate(QStringLiteral("0"), QStringLiteral("1000"));
+    QVERIFY(m_form->sMemo1->isVisibleTo(m_form.get()));
+    QVERIFY(m_form->sMemo2->isVisibleTo(m_form.get()));
+    QVERIFY(m_form->sMemo3->isVisibleTo(m_form.get()));
+    QCOMPARE(m_form->sMemo1->toPlainText(),
+             QStringLiteral("17 Голиафов\n21 Веников\n333 Пипеток\n167 Ямато\n83 Леончиков\n56 Defcom\n33 Пираний\n"
+                            "22 Ностриков\n24 Бигов\n"));
+    const QStringList mobs = m_form->sMemo2->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(mobs.size(), 35); // 34 lines, each followed by a line break
+    QCOMPARE(mobs.front(), QStringLiteral("2000 Штройенров"));
+    QCOMPARE(mobs.at(21), QStringLiteral("62 Босс Крисов"));
+    QCOMPARE(mobs.at(33), QStringLiteral("125 Убер ШтройнеРов"));
+    QCOMPARE(m_form->sMemo3->toPlainText(), QStringLiteral("1 Альф\n0 Бетт\n0 Гамм\n0 Дельт\n"));
+    QVERIFY(m_boxes.empty());
+}
+
+void MainWindowTest::secondCalculationReplacesTheLines()
+{
+    calculate(QStringLiteral("0"), QStringLiteral("1000"));
+    const QString first = m_form->sMemo2->toPlainText();
+    calculate(QStringLiteral("0"), QStringLiteral("1000"));
+    QCOMPARE(m_form->sMemo2->toPlainText(), first);
+    QCOMPARE(m_form->sMemo2->blockCount(), 35);
+    calculate(QStringLiteral("100"), QStringLiteral("100"));
+    QCOMPARE(m_form->sMemo3->toPlainText(), QStringLiteral("0 Альф\n0 Бетт\n0 Гамм\n0 Дельт\n"));
+}
+
+void MainWindowTest::typedTextStaysUntilTheNextCalculation()
+{
+    calculate(QStringLiteral("0"), QStringLiteral("1000"));
+    m_form->sMemo3->moveCursor(QTextCursor::End);
+    QTest::keyClicks(m_form->sMemo3, QStringLiteral("note"));
+    QTest::keyClick(m_form->sMemo3, Qt::Key_Return);
+    QVERIFY(m_form->sMemo3->toPlainText().endsWith(QStringLiteral("0 Дельт\nnote\n")));
+    calculate(QStringLiteral("0"), QStringLiteral("1000"));
+    QCOMPARE(m_form->sMemo3->toPlainText(), QStringLiteral("1 Альф\n0 Бетт\n0 Гамм\n0 Дельт\n"));
+}
+
+void MainWindowTest::enterInARankFieldCalculatesNothing()
+{
+    m_form->sEdit1->setText(QStringLiteral("0"));
+    m_form->sEdit2->setText(QStringLiteral("1000"));
+    QSignalSpy clicks(m_form->sButton1, &QPushButton::clicked);
+    QTest::keyClick(m_form->sEdit1, Qt::Key_Return);
+    QTest::keyClick(m_form->sEdit2, Qt::Key_Enter);
+    QTest::keyClick(m_form->sEdit2, Qt::Key_Escape);
+    QCOMPARE(clicks.count(), 0);
+    QVERIFY(!m_form->sMemo1->isVisibleTo(m_form.get()));
+    // The button itself takes Space and Enter.
+    QTest::keyClick(m_form->sButton1, Qt::Key_Space);
+    QTRY_COMPARE(clicks.count(), 1);
+    QTest::keyClick(m_form->sButton1, Qt::Key_Return);
+    QTRY_COMPARE(clicks.count(), 2);
+    QVERIFY(m_form->sMemo1->isVisibleTo(m_form.get()));
+}
+
+void MainWindowTest::conversionErrorShowsTheBoxAndEmptiesTheLists_data()
+{
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<QString>("promotion");
+    QTest::addColumn<bool>("boosterTicked");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("letters in the promotion") << "0" << "abc" << false
+                                              << QStringLiteral("''abc'' is not a valid integer value.");
+    QTest::newRow("both rejected: the promotion is quoted") << "x" << "y" << false
+                                                            << QStringLiteral("''y'' is not a valid integer value.");
+    QTest::newRow("empty current") << "" << "5" << false << QStringLiteral("'''' is not a valid integer value.");
+    QTest::newRow("bonus step first") << "x" << "y" << true
+                                      << QStringLiteral("'p' is not a valid floating point value.");
+}
+
+void MainWindowTest::conversionErrorShowsTheBoxAndEmptiesTheLists()
+{
+    QFETCH(QString, now);
+    QFETCH(QString, promotion);
+    QFETCH(bool, boosterTicked);
+    QFETCH(QString, text);
+
+    m_form->sCheckBox1->setChecked(boosterTicked);
+    m_form->sEdit4->setText(QStringLiteral("p"));
+    calculate(now, promotion);
+    QCOMPARE(m_boxes.size(), 1u);
+    QCOMPARE(m_boxes.front().caption, QStringLiteral("kestrival_qt_tests"));
+    QCOMPARE(m_boxes.front().text, text);
+    QCOMPARE(m_boxes.front().icon, QMessageBox::Critical);
+    QCOMPARE(m_boxes.front().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    for (QPlainTextEdit* memo : {m_form->sMemo1, m_form->sMemo2, m_form->sMemo3}) {
+        QVERIFY(memo->isVisibleTo(m_form.get()));
+        QCOMPARE(memo->toPlainText(), QString());
+    }
+    QCOMPARE(m_form->sEdit2->text(), promotion); // what the user typed stays
+
+    m_form->sCheckBox1->setChecked(false);
+    calculate(QStringLiteral("0"), QStringLiteral("1000"));
+    QCOMPARE(m_boxes.size(), 1u);
+    QCOMPARE(m_form->sMemo1->blockCount(), 10);
+}
+
+void MainWindowTest::realErrorBox()
+{
+    cleanup();
+    m_form = std::make_unique<TForm2>();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QList<QAbstractButton*> buttons;
+    bool modal = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        caption = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = box->buttons();
+        modal = box->isModal() && box->parentWidget() == m_form.get();
+        box->button(QMessageBox::Ok)->click();
+    });
+    calculate(QStringLiteral("1"), QStringLiteral("1.5"));
+    QCOMPARE(caption, QStringLiteral("kestrival_qt_tests"));
+    QCOMPARE(text, QStringLiteral("''1.5'' is not a valid integer value."));
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(buttons.size(), 1);
+    QVERIFY(modal);
+    QVERIFY(m_form->isVisible());
+}
+
+void MainWindowTest::hugeRankTextIsQuotedAbridged()
+{
+    const QString huge(10'000'000, QLatin1Char('7'));
+    m_form->sEdit1->setText(QStringLiteral("0"));
+    m_form->sEdit2->setText(huge);
+    QElapsedTimer timer;
+    timer.start();
+    m_form->sButton1->click();
+    qInfo("a ten-million-character rank text is rejected in %lld ms", timer.elapsed());
+    QCOMPARE(m_boxes.size(), 1u);
+    QCOMPARE(m_boxes.front().text, QStringLiteral("''") + huge.left(1000) + QStringLiteral("\u2026'' is not a valid integer value."));
+}
+
+void MainWindowTest::resizingMovesOnlyTheStatusBar()
+{
+    const auto geometries = [this] {
+        QMap<QString, QRect> all;
+        for (QWidget* widget : m_form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            all.insert(widget->objectName(), widget->geometry());
+        return all;
+    };
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    const QMap<QString, QRect> before = geometries();
+    m_form->resize(900, 600);
+    QMap<QString, QRect> after = geometries();
+    QCOMPARE(after.take(QStringLiteral("sStatusBar1")), QRect(0, 600 - 19, 900, 19));
+    QMap<QString, QRect> unchanged = before;
+    unchanged.remove(QStringLiteral("sStatusBar1"));
+    QCOMPARE(after, unchanged);
+}
+
+void MainWindowTest::textHeightIsTheWindowsMeasure()
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    if (QFontInfo(font).family() != QStringLiteral("Tahoma"))
+        QSKIP("Tahoma is not installed (Debian: fonts-wine)");
+    QCOMPARE(kestrival::toolkit::textHeight(font), 13);
+    QCOMPARE(m_form->size(), QSize(616, 358)); // so the window keeps its design size
+}
+
+void MainWindowTest::applicationTitle_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("cut at the first dot, rest lower case") << "RadaRudi.Final.EXE" << "Radarudi";
+    QTest::newRow("Windows folder dropped") << "C:\\Games\\RadaRudi.Final.EXE" << "Radarudi";
+    QTest::newRow("POSIX folder dropped") << "/usr/bin/kestrival" << "kestrival";
+    QTest::newRow("first letter kept as it is") << "kESTRIVAL" << "kestrival";
+    QTest::newRow("Cyrillic lower-cased") << "/opt/ПИЛОТ.exe" << QStringLiteral("Пилот");
+    QTest::newRow("leading dot leaves nothing") << "/home/u/.hidden" << "";
+}
+
+void MainWindowTest::applicationTitle()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(kestrival::toolkit::applicationTitle(path), title);
+}
+
+int main(int argc, char* argv[])
+{
+    Application application(argc, argv);
+    application.initialize();
+    MainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_main_window.moc"

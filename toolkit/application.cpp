@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+#include "toolkit/application.h"
+
+#include "toolkit/fonts.h"
+
+#include <QFileInfo>
+#include <QWidget>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace kestrival::toolkit {
+
+QString applicationTitle(QStringView executablePath)
+{
+    qsizetype start = executablePath.size();
+    while (start > 0 && executablePath[start - 1] != u'/' && executablePath[start - 1] != u'\\')
+        --start;
+    QStringView name = executablePath.mid(start);
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot >= 0)
+        name = name.left(dot);
+    if (name.isEmpty())
+        return {};
+    return name.left(1).toString() + name.mid(1).toString().toLower();
+}
+
+Application::Application(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+}
+
+Application::~Application()
+{
+    // The forms go before the QApplication they live in.
+    m_forms.clear();
+}
+
+void Application::initialize()
+{
+    m_title = applicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    ensureFontFamily(QStringLiteral("Tahoma"));
+}
+
+int Application::run()
+{
+    QWidget* form = mainForm();
+    if (!form)
+        return 0;
+#ifdef _WIN32
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    GetStartupInfoW(&startup);
+    const bool given = (startup.dwFlags & STARTF_USESHOWWINDOW) != 0;
+    if (given && startup.wShowWindow == SW_SHOWMAXIMIZED)
+        form->showMaximized();
+    else if (given && startup.wShowWindow == SW_SHOWMINNOACTIVE)
+        form->showMinimized();
+    else
+        form->show();
+#else
+    form->show();
+#endif
+    return exec();
+}
+
+void Application::showException(const std::exception& error)
+{
+    QWidget* owner = activeModalWidget();
+    if (!owner)
+        owner = activeWindow();
+    if (!owner)
+        owner = mainForm();
+    m_presenter(describeError(error, m_title), owner);
+}
+
+} // namespace kestrival::toolkit

@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: MIT
+#include "ui/Unit2.h"
+
+#include "calc/calculation_run.h"
+#include "skin/skinned_controls.h"
+#include "skin/ts_skin_manager.h"
+#include "toolkit/application.h"
+#include "toolkit/decimal_separator.h"
+#include "toolkit/fonts.h"
+
+#include <QApplication>
+
+#include <cmath>
+
+namespace kestrival::ui {
+
+TForm2* Form2 = nullptr;
+
+namespace {
+
+// The layout is designed for 96 dpi, where the window font's text is 13
+// pixels high; positions and sizes below are pixels of that design.
+constexpr int kDesignTextHeight = 13;
+constexpr QSize kDesignClientSize(616, 358);
+
+QFont tahoma(int pixelSize, bool bold = false)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+template<typename Control>
+Control* place(QWidget* form, const char* name, int left, int top, int width, int height)
+{
+    auto* control = new Control(form);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+skin::TsLabel* label(QWidget* form, const char* name, int left, int top, const QString& caption, const QFont& font)
+{
+    auto* control = place<skin::TsLabel>(form, name, left, top, 0, 0);
+    control->setFont(font);
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::WindowText, QColor(0x12, 0x12, 0x12));
+    control->setPalette(palette);
+    control->setText(caption);
+    control->adjustSize();
+    return control;
+}
+
+// Edits and lists: white, black text, Tahoma 8 points.
+template<typename Control>
+Control* field(QWidget* form, const char* name, QRect rect, const QString& text, const QString& accessibleName)
+{
+    auto* control = place<Control>(form, name, rect.x(), rect.y(), rect.width(), rect.height());
+    control->setFont(tahoma(11));
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    control->setPalette(palette);
+    if constexpr (std::is_same_v<Control, skin::TsMemo>) {
+        control->setPlainText(text);
+        control->setVisible(false);
+    } else {
+        control->setText(text);
+    }
+    control->setAccessibleName(accessibleName);
+    return control;
+}
+
+skin::TsCheckBox* checkBox(QWidget* form, const char* name, QRect rect, const QString& caption)
+{
+    auto* control = place<skin::TsCheckBox>(form, name, rect.x(), rect.y(), rect.width(), rect.height());
+    control->setText(caption);
+    control->autoSize();
+    return control;
+}
+
+// Scales a rectangle by its right and bottom edges, as the layout rule says.
+QRect scaled(const QRect& rect, double ratio)
+{
+    const int left = static_cast<int>(std::lround(rect.left() * ratio));
+    const int top = static_cast<int>(std::lround(rect.top() * ratio));
+    const int right = static_cast<int>(std::lround((rect.left() + rect.width()) * ratio));
+    const int bottom = static_cast<int>(std::lround((rect.top() + rect.height()) * ratio));
+    return QRect(left, top, right - left, bottom - top);
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Kestrival v 2.1"));
+    setFont(tahoma(11));
+    resize(kDesignClientSize);
+
+    const QString now = QStringLiteral("Очей ранга (сейчас)");
+    const QString promotion = QStringLiteral("Очей ранга, до повышения");
+    const QString percent = QStringLiteral("%");
+
+    // The controls in creation order, which is also their stacking order and
+    // their tab order. The labels come first and so lie beneath the rest.
+    sLabel1 = label(this, "sLabel1", 224, 26, now, tahoma(13, true));
+    sLabel2 = label(this, "sLabel2", 224, 82, promotion, tahoma(13, true));
+    sLabel3 = label(this, "sLabel3", 351, 260, percent, tahoma(11));
+    sLabel4 = label(this, "sLabel4", 351, 156, percent, tahoma(11));
+    sLabel5 = label(this, "sLabel5", 354, 242, percent, tahoma(11));
+    sLabel6 = label(this, "sLabel6", 245, 265, percent, tahoma(11)); // beneath sCheckBox5
+    sLabel7 = label(this, "sLabel7", 351, 178, percent, tahoma(11));
+    sMemo2 = field<skin::TsMemo>(this, "sMemo2", {432, 0, 185, 361}, QStringLiteral("Тут будет кол-во мобов..."),
+                                 QStringLiteral("Кол-во мобов"));
+    sEdit1 = field<skin::TsEdit>(this, "sEdit1", {224, 40, 121, 21}, QString(), now);
+    sMemo1 = field<skin::TsMemo>(this, "sMemo1", {0, 5, 168, 345}, QStringLiteral("Тут будет кол-во кораблей..."),
+                                 QStringLiteral("Кол-во кораблей"));
+    sEdit2 = field<skin::TsEdit>(this, "sEdit2", {224, 96, 121, 21}, QString(), promotion);
+    sButton1 = place<skin::TsButton>(this, "sButton1", 248, 123, 75, 25);
+    sButton1->setText(QStringLiteral("Рассчитать"));
+    sStatusBar1 = place<skin::TsStatusBar>(this, "sStatusBar1", 0, 339, 616, 19);
+    sStatusBar1->setFont(QApplication::font(sStatusBar1));
+    sStatusBar1->addPanel(50, QStringLiteral("Автор: команда Kestrival · Сообщество пилотов: kestrival.example.org"));
+    sMemo3 = field<skin::TsMemo>(this, "sMemo3", {174, 279, 252, 60}, QStringLiteral("Тут будет кол-во портов..."),
+                                 QStringLiteral("Кол-во порталов"));
+    sCheckBox1 = checkBox(this, "sCheckBox1", {223, 156, 90, 20}, QStringLiteral("Стим (опыт)"));
+    sEdit3 = field<skin::TsEdit>(this, "sEdit3", {323, 258, 25, 21}, QStringLiteral("0"), QStringLiteral("Досье (Опыт)"));
+    sCheckBox2 = checkBox(this, "sCheckBox2", {223, 177, 93, 20}, QStringLiteral("Стим (честь)"));
+    sEdit4 = field<skin::TsEdit>(this, "sEdit4", {323, 154, 25, 21}, QStringLiteral("0"), QStringLiteral("Стим (опыт)"));
+    sCheckBox3 = checkBox(this, "sCheckBox3", {223, 197, 139, 20}, QStringLiteral("Дизайн (честь +10%)"));
+    sCheckBox4 = checkBox(this, "sCheckBox4", {223, 216, 136, 20}, QStringLiteral("Дизайн (опыт +10%)"));
+    sCheckBox5 = checkBox(this, "sCheckBox5", {223, 259, 98, 20}, QStringLiteral("Досье (Опыт)"));
+    sEdit5 = field<skin::TsEdit>(this, "sEdit5", {323, 176, 25, 21}, QStringLiteral("0"), QStringLiteral("Стим (честь)"));
+    sEdit6 = field<skin::TsEdit>(this, "sEdit6", {323, 236, 25, 21}, QStringLiteral("0"), QStringLiteral("Досье (Честь)"));
+    sCheckBox6 = checkBox(this, "sCheckBox6", {223, 237, 100, 20}, QStringLiteral("Досье (Честь)"));
+    sLabel1->setBuddy(sEdit1);
+    sLabel2->setBuddy(sEdit2);
+
+    // The skin manager comes last; it takes the folder before the name, and
+    // the name makes it look for the skin.
+    sSkinManager1 = new skin::TsSkinManager(this);
+    sSkinManager1->setObjectName(QStringLiteral("sSkinManager1"));
+    sSkinManager1->SkinInfo = QStringLiteral("7.2");
+    sSkinManager1->MenuSupport.IcoLineSkin = QStringLiteral("ICOLINE");
+    sSkinManager1->MenuSupport.ExtraLineFont = tahoma(11);
+    sSkinManager1->ThirdParty.ThirdButtons = QStringList{QStringLiteral("TButton")};
+    sSkinManager1->setSkinDirectory(QStringLiteral(KESTRIVAL_SKIN_DIR));
+    sSkinManager1->setSkinName(QStringLiteral("Elegant"));
+
+    const int height = toolkit::textHeight(font());
+    if (height != kDesignTextHeight)
+        scaleForTextHeight(height);
+
+    sSkinManager1->loaded();
+
+    connect(sButton1, &QPushButton::clicked, this, [this] { toolkit::runHandler([this] { sButton1Click(sButton1); }); });
+}
+
+void TForm2::scaleForTextHeight(int textHeight)
+{
+    const double ratio = double(textHeight) / kDesignTextHeight;
+    for (QWidget* control : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        control->setGeometry(scaled(control->geometry(), ratio));
+        if (control != sStatusBar1 && control->testAttribute(Qt::WA_SetFont) && control->font().pixelSize() > 0) {
+            QFont font = control->font();
+            font.setPixelSize(static_cast<int>(std::lround(font.pixelSize() * ratio)));
+            control->setFont(font);
+        }
+    }
+    QFont windowFont = font();
+    windowFont.setPixelSize(static_cast<int>(std::lround(windowFont.pixelSize() * ratio)));
+    setFont(windowFont);
+    resize(scaled(QRect(QPoint(0, 0), kDesignClientSize), ratio).size());
+}
+
+void TForm2::sButton1Click(QObject* /*Sender*/)
+{
+    calc::CalculationInput input;
+    input.sEdit1 = sEdit1->text().toStdU16String();
+    input.sEdit2 = sEdit2->text().toStdU16String();
+
+    sMemo1->setVisible(true);
+    sMemo2->setVisible(true);
+    sMemo3->setVisible(true);
+    sMemo3->clear();
+    sMemo2->clear();
+    sMemo1->clear();
+
+    input.bonus.ticks = {sCheckBox1->isChecked(), sCheckBox2->isChecked(), sCheckBox3->isChecked(),
+                         sCheckBox4->isChecked(), sCheckBox5->isChecked(), sCheckBox6->isChecked()};
+    input.bonus.sEdit3 = sEdit3->text().toStdU16String();
+    input.bonus.sEdit4 = sEdit4->text().toStdU16String();
+    input.bonus.sEdit5 = sEdit5->text().toStdU16String();
+    input.bonus.sEdit6 = sEdit6->text().toStdU16String();
+    input.decimalSeparator = toolkit::currentDecimalSeparator();
+
+    const calc::CalculationResult result = calc::calculate(input);
+    const auto lines = [&result](calc::ResultList list) {
+        const std::u16string_view text = result.text(list);
+        return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    };
+    sMemo1->appendLines(lines(calc::ResultList::Ships));
+    sMemo2->appendLines(lines(calc::ResultList::Mobs));
+    sMemo3->appendLines(lines(calc::ResultList::Portals));
+}
+
+} // namespace kestrival::ui

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QWidget>
+
+namespace kestrival::skin {
+class TsButton;
+class TsCheckBox;
+class TsEdit;
+class TsLabel;
+class TsMemo;
+class TsSkinManager;
+class TsStatusBar;
+} // namespace kestrival::skin
+
+namespace kestrival::ui {
+
+// The main window: two rank fields, the calculate button, six bonus boxes
+// with four percentage fields, three result lists (hidden until the first
+// calculation) and a status bar with the credit line.
+class TForm2 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+
+    skin::TsMemo* sMemo2;
+    skin::TsEdit* sEdit1;
+    skin::TsMemo* sMemo1;
+    skin::TsLabel* sLabel1;
+    skin::TsEdit* sEdit2;
+    skin::TsLabel* sLabel2;
+    skin::TsButton* sButton1;
+    skin::TsStatusBar* sStatusBar1;
+    skin::TsMemo* sMemo3;
+    skin::TsSkinManager* sSkinManager1;
+    skin::TsCheckBox* sCheckBox1;
+    skin::TsEdit* sEdit3;
+    skin::TsLabel* sLabel3;
+    skin::TsCheckBox* sCheckBox2;
+    skin::TsEdit* sEdit4;
+    skin::TsLabel* sLabel4;
+    skin::TsCheckBox* sCheckBox3;
+    skin::TsCheckBox* sCheckBox4;
+    skin::TsCheckBox* sCheckBox5;
+    skin::TsEdit* sEdit5;
+    skin::TsLabel* sLabel5;
+    skin::TsEdit* sEdit6;
+    skin::TsLabel* sLabel6;
+    skin::TsCheckBox* sCheckBox6;
+    skin::TsLabel* sLabel7;
+
+    // The calculation: fills the three lists with one count per target, or
+    // throws the conversion error of the first text that is not a number,
+    // leaving the lists visible and empty.
+    void sButton1Click(QObject* Sender);
+
+private:
+    void scaleForTextHeight(int textHeight);
+};
+
+// The program's one window, created by the application object.
+extern TForm2* Form2;
+
+} // namespace kestrival::ui
