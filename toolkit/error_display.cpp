@@ -4,6 +4,10 @@
 #include "toolkit/error_text.h"
 #include "toolkit/number_conversion.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QShortcut>
+
 namespace kestrival::toolkit {
 
 void showMessageBox(const ErrorBox& box, QWidget* owner)
@@ -11,6 +15,14 @@ void showMessageBox(const ErrorBox& box, QWidget* owner)
     QMessageBox messageBox(box.icon, box.caption, box.text, box.buttons, owner);
     messageBox.setObjectName(QStringLiteral("errorBox"));
     messageBox.setTextFormat(Qt::PlainText);
+    // Ctrl+C copies the caption and the text, as message boxes on Windows
+    // do, so that an error can be pasted into a report on any platform.
+    QShortcut copy(QKeySequence::Copy, &messageBox);
+    QObject::connect(&copy, &QShortcut::activated, &messageBox, [&box] {
+        const QString rule = QStringLiteral("---------------------------\n");
+        QGuiApplication::clipboard()->setText(rule + box.caption + QLatin1Char('\n') + rule + box.text
+                                              + QLatin1Char('\n') + rule);
+    });
     messageBox.exec();
 }
 

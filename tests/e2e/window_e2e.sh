@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Drives the real kestrival binary under Xvfb as a person would: keys typed
+# with xdotool, the lists read back by select-all and copy, the error box
+# checked by copying its text. Usage: window_e2e.sh KESTRIVAL OUTPUT_DIR
+# Exits 77 (skipped) where no X server can start.
+set -uo pipefail
+
+program=$1
+out=$2
+mkdir -p "$out"
+
+for tool in Xvfb xdotool xclip import; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+}
+trap cleanup EXIT
+
+exec {displayfd}<> <(:)
+Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+pids+=($!)
+display=
+for _ in $(seq 50); do
+    read -r -t 0.1 -u "$displayfd" display && break
+done
+[[ -n "$display" ]] || { echo "SKIP: Xvfb did not start"; cat "$out/xvfb.log"; exit 77; }
+export DISPLAY=:$display
+# No session bus: keeps Qt from starting a dbus-daemon that outlives the test.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
+export XDG_RUNTIME_DIR=$out/runtime
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+export LC_ALL=C.UTF-8
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+    [[ -n "${window:-}" ]] && import -window root "$out/failure-$failures.png"
+}
+
+"$program" >"$out/kestrival.log" 2>&1 &
+pids+=($!)
+window=$(timeout 10 xdotool search --sync --name '^Kestrival v 2\.1$' | head -n 1)
+[[ -n "$window" ]] || { fail "the window did not appear"; cat "$out/kestrival.log"; exit 1; }
+xdotool windowfocus --sync "$window"
+sleep 0.3
+
+copyFocused() {
+    printf '' | xclip -selection clipboard
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    sleep 0.2
+    xclip -o -selection clipboard 2>/dev/null
+}
+
+# The focus starts in the current-rank field.
+xdotool type --delay 20 '0'
+xdotool key Tab
+xdotool type --delay 20 '1000'
+xdotool key Tab space
+sleep 0.5
+import -window "$window" "$out/window.png"
+# After the button comes the portal list.
+xdotool key Tab
+portals=$(copyFocused)
+expected=$'1 Альф\n0 Бетт\n0 Гамм\n0 Дельт'
+[[ "$portals" == "$expected"* ]] || fail "portal list: got '$portals'"
+# Back to the ship list: it follows the current-rank field.
+xdotool key shift+Tab shift+Tab shift+Tab
+ships=$(copyFocused)
+[[ "$ships" == $'17 Голиафов\n21 Веников\n333 Пипеток'* ]] || fail "ship list: got '${ships:0:80}'"
+
+# A rank text that is not a number: the error box, then back to the window.
+xdotool key Tab ctrl+a
+xdotool type --delay 20 'abc'
+xdotool key Tab space
+box=$(timeout 5 xdotool search --sync --onlyvisible --name '^kestrival$' | head -n 1)
+if [[ -z "$box" ]]; then
+    fail "no error box titled 'kestrival'"
+else
+    sleep 0.3
+    xdotool windowfocus --sync "$box" 2>/dev/null
+    printf '' | xclip -selection clipboard
+    xdotool keydown ctrl key c keyup ctrl
+    sleep 0.3
+    boxText=$(xclip -o -selection clipboard 2>/dev/null)
+    [[ "$boxText" == *$'\nkestrival\n'*$'\n\'\'abc\'\' is not a valid integer value.\n'* ]] || fail "box text: got '$boxText'"
+    xdotool key Return
+    sleep 0.5
+    xdotool search --onlyvisible --name '^kestrival$' >/dev/null && fail "the error box did not close on Enter"
+fi
+xdotool search --name '^Kestrival v 2\.1$' >/dev/null || fail "the window closed after the error"
+
+((failures == 0)) && echo "PASS: window end to end (screenshot: $out/window.png)"
+exit $((failures > 0))
