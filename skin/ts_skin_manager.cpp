@@ -1,7 +1,47 @@
 // SPDX-License-Identifier: MIT
 #include "skin/ts_skin_manager.h"
 
+#include "skin/skin_options.h"
+#include "toolkit/application.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace kestrival::skin {
+
+namespace {
+
+// Reads a whole file of at most maxBytes.
+std::string readFile(const QString& path, std::size_t maxBytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw SkinError(QDir::toNativeSeparators(path).toStdString() + ": cannot be opened ("
+                        + file.errorString().toStdString() + ")");
+    const QByteArray bytes = file.read(static_cast<qint64>(maxBytes) + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw SkinError(QDir::toNativeSeparators(path).toStdString() + ": cannot be read ("
+                        + file.errorString().toStdString() + ")");
+    if (static_cast<std::size_t>(bytes.size()) > maxBytes)
+        throw SkinError(QDir::toNativeSeparators(path).toStdString() + ": larger than "
+                        + std::to_string(maxBytes / 1024) + " KiB");
+    return bytes.toStdString();
+}
+
+void showSkinError(const SkinError& error)
+{
+    toolkit::ErrorBox box;
+    box.caption = QStringLiteral("Error");
+    box.text = QString::fromUtf8(error.what());
+    if (auto* application = qobject_cast<toolkit::Application*>(QCoreApplication::instance()))
+        application->errorPresenter()(box, nullptr);
+    else
+        toolkit::showMessageBox(box, nullptr);
+}
+
+} // namespace
 
 TsSkinManager::TsSkinManager(QObject* parent)
     : QObject(parent)
@@ -11,10 +51,40 @@ TsSkinManager::TsSkinManager(QObject* parent)
 void TsSkinManager::setSkinName(const QString& name)
 {
     m_skinName = name;
+    m_styleSheet.clear();
+    if (!m_active || name.isEmpty())
+        return;
+    // A name is a file name in the skin folder, never a path.
+    const bool plainName = !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && name != u"."
+        && name != u"..";
+    const QDir folder(m_skinDirectory);
+    const QString packed = folder.filePath(name + QStringLiteral(".asz"));
+    const QString options = folder.filePath(name + QStringLiteral("/Options.dat"));
+    try {
+        if (plainName && QFileInfo(packed).isFile()) {
+            const std::string fileName = QDir::toNativeSeparators(packed).toStdString();
+            m_styleSheet = QString::fromStdString(
+                styleSheet(parseOptions(optionsFromArchive(readFile(packed, kMaxArchiveBytes), fileName),
+                                        fileName + ": Options.dat")));
+        } else if (plainName && QFileInfo(options).isFile()) {
+            m_styleSheet = QString::fromStdString(styleSheet(parseOptions(
+                readFile(options, kMaxOptionsBytes), QDir::toNativeSeparators(options).toStdString())));
+        } else {
+            // No skin to be found: the program carries none of its own, so
+            // the manager switches itself off without a word.
+            m_active = false;
+        }
+    } catch (const SkinError& error) {
+        showSkinError(error);
+        m_skinName.clear();
+        m_styleSheet.clear();
+    }
 }
 
 void TsSkinManager::loaded()
 {
+    if (m_active && !m_skinName.isEmpty() && !m_styleSheet.isEmpty())
+        qApp->setStyleSheet(m_styleSheet);
 }
 
 } // namespace kestrival::skin

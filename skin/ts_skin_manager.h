@@ -35,6 +35,11 @@ public:
     QString SkinDirectory() const { return m_skinDirectory; }
     void setSkinDirectory(const QString& folder) { m_skinDirectory = folder; }
 
+    // Receiving a name makes the manager look for the skin in SkinDirectory:
+    // first the packed file "<name>.asz", then the folder "<name>" holding
+    // "Options.dat". With neither, the manager switches itself off. A skin
+    // that cannot be read is shown in an "Error" box; the manager then
+    // forgets the name and stays without a skin.
     QString SkinName() const { return m_skinName; }
     void setSkinName(const QString& name);
 
@@ -47,10 +52,15 @@ public:
     ThirdPartyLists ThirdParty;
 
     // Called once every component of the window exists: an active manager
-    // with a skin applies it to the application from here on.
+    // with a skin applies it to the whole application, so that windows and
+    // dialog boxes made later take it too.
     void loaded();
 
+    // Whether a skin was read and waits for, or has had, loaded().
+    bool hasSkin() const { return m_active && !m_skinName.isEmpty() && !m_styleSheet.isEmpty(); }
+
 private:
+    QString m_styleSheet;
     QString m_skinDirectory;
     QString m_skinName;
     bool m_active = true;

@@ -92,10 +92,11 @@ QRect scaled(const QRect& rect, double ratio)
 
 } // namespace
 
-TForm2::TForm2(QWidget* parent)
+TForm2::TForm2(QWidget* parent, const QString& skinDirectory)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form2"));
+    setProperty(skin::kSkinSectionProperty, QStringLiteral("FORM"));
     setWindowTitle(QStringLiteral("Kestrival v 2.1"));
     setFont(tahoma(11));
     resize(kDesignClientSize);
@@ -147,7 +148,7 @@ TForm2::TForm2(QWidget* parent)
     sSkinManager1->MenuSupport.IcoLineSkin = QStringLiteral("ICOLINE");
     sSkinManager1->MenuSupport.ExtraLineFont = tahoma(11);
     sSkinManager1->ThirdParty.ThirdButtons = QStringList{QStringLiteral("TButton")};
-    sSkinManager1->setSkinDirectory(QStringLiteral(KESTRIVAL_SKIN_DIR));
+    sSkinManager1->setSkinDirectory(skinDirectory);
     sSkinManager1->setSkinName(QStringLiteral("Elegant"));
 
     const int height = toolkit::textHeight(font());

@@ -23,7 +23,9 @@ class TForm2 : public QWidget
     Q_OBJECT
 
 public:
-    explicit TForm2(QWidget* parent = nullptr);
+    // skinDirectory is where the skin manager looks for its skin; the
+    // program's is fixed when it is built.
+    explicit TForm2(QWidget* parent = nullptr, const QString& skinDirectory = QStringLiteral(KESTRIVAL_SKIN_DIR));
 
     skin::TsMemo* sMemo2;
     skin::TsEdit* sEdit1;

@@ -2,13 +2,18 @@
 # SPDX-License-Identifier: MIT
 # Drives the real kestrival binary under Xvfb as a person would: keys typed
 # with xdotool, the lists read back by select-all and copy, the error box
-# checked by copying its text. Usage: window_e2e.sh KESTRIVAL OUTPUT_DIR
-# Exits 77 (skipped) where no X server can start.
+# checked by copying its text; then the start-up without the skin and with
+# a broken one. Usage: window_e2e.sh KESTRIVAL SKIN_FOLDER OUTPUT_DIR, where
+# SKIN_FOLDER is the folder the binary was built to read (it must hold
+# Elegant.asz; the test moves it away and back). Exits 77 (skipped) where no
+# X server can start.
 set -uo pipefail
 
 program=$1
-out=$2
+skins=$2
+out=$3
 mkdir -p "$out"
+[[ -f "$skins/Elegant.asz" ]] || { echo "FAIL: $skins/Elegant.asz is missing"; exit 1; }
 
 for tool in Xvfb xdotool xclip import; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -18,6 +23,7 @@ pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
     wait 2>/dev/null
+    [[ -f "$skins/Elegant.asz.away" ]] && mv -f "$skins/Elegant.asz.away" "$skins/Elegant.asz"
 }
 trap cleanup EXIT
 
@@ -43,12 +49,33 @@ fail() {
     [[ -n "${window:-}" ]] && import -window root "$out/failure-$failures.png"
 }
 
-"$program" >"$out/kestrival.log" 2>&1 &
-pids+=($!)
-window=$(timeout 10 xdotool search --sync --name '^Kestrival v 2\.1$' | head -n 1)
-[[ -n "$window" ]] || { fail "the window did not appear"; cat "$out/kestrival.log"; exit 1; }
-xdotool windowfocus --sync "$window"
-sleep 0.3
+# Starts the program and waits for its window; sets app and window.
+start() {
+    "$program" >>"$out/kestrival.log" 2>&1 &
+    app=$!
+    pids+=("$app")
+    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Kestrival v 2\.1$' | head -n 1)
+    [[ -n "$window" ]] || { fail "the window did not appear"; cat "$out/kestrival.log"; exit 1; }
+    xdotool windowfocus --sync "$window"
+    sleep 0.3
+}
+
+stop() {
+    kill "$app" 2>/dev/null
+    wait "$app" 2>/dev/null
+}
+
+# Types the example ranks and presses the button; the focus starts in the
+# current-rank field.
+calculateExample() {
+    xdotool type --delay 20 '0'
+    xdotool key Tab
+    xdotool type --delay 20 '1000'
+    xdotool key Tab space
+    sleep 0.5
+}
+
+start
 
 copyFocused() {
     printf '' | xclip -selection clipboard
@@ -57,13 +84,8 @@ copyFocused() {
     xclip -o -selection clipboard 2>/dev/null
 }
 
-# The focus starts in the current-rank field.
-xdotool type --delay 20 '0'
-xdotool key Tab
-xdotool type --delay 20 '1000'
-xdotool key Tab space
-sleep 0.5
-import -window "$window" "$out/window.png"
+calculateExample
+import -window "$window" "$out/window-elegant.png"
 # After the button comes the portal list.
 xdotool key Tab
 portals=$(copyFocused)
@@ -94,6 +116,39 @@ else
     xdotool search --onlyvisible --name '^kestrival$' >/dev/null && fail "the error box did not close on Enter"
 fi
 xdotool search --name '^Kestrival v 2\.1$' >/dev/null || fail "the window closed after the error"
+stop
 
-((failures == 0)) && echo "PASS: window end to end (screenshot: $out/window.png)"
+# Without the skin: the standard look, and no box.
+mv "$skins/Elegant.asz" "$skins/Elegant.asz.away"
+start
+xdotool search --onlyvisible --name '^Error$' >/dev/null && fail "a box appeared without a skin"
+calculateExample
+import -window "$window" "$out/window-standard.png"
+stop
+
+# A broken skin: the "Error" box before the window, then the standard look.
+printf 'PK\003\004 broken' >"$skins/Elegant.asz"
+"$program" >>"$out/kestrival.log" 2>&1 &
+app=$!
+pids+=("$app")
+box=$(timeout 10 xdotool search --sync --onlyvisible --name '^Error$' | head -n 1)
+if [[ -z "$box" ]]; then
+    fail "no 'Error' box for a broken skin"
+else
+    xdotool search --onlyvisible --name '^Kestrival v 2\.1$' >/dev/null && fail "the window showed before the skin's box"
+    sleep 0.3
+    xdotool windowfocus --sync "$box" 2>/dev/null
+    printf '' | xclip -selection clipboard
+    xdotool keydown ctrl key c keyup ctrl
+    sleep 0.3
+    boxText=$(xclip -o -selection clipboard 2>/dev/null)
+    [[ "$boxText" == *"Elegant.asz: not a readable zip archive"* ]] || fail "skin box text: got '$boxText'"
+    xdotool key Return
+    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Kestrival v 2\.1$' | head -n 1)
+    [[ -n "$window" ]] || fail "the window did not appear after the skin's box"
+fi
+stop
+mv -f "$skins/Elegant.asz.away" "$skins/Elegant.asz"
+
+((failures == 0)) && echo "PASS: window end to end (screenshots: $out/window-elegant.png, $out/window-standard.png)"
 exit $((failures > 0))

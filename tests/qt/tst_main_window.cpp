@@ -18,6 +18,9 @@ using kestrival::toolkit::Application;
 using kestrival::toolkit::ErrorBox;
 using kestrival::ui::TForm2;
 
+// These tests look at the standard look; the skin has tests of its own.
+static const QString kNoSkins = QStringLiteral("/nonexistent/kestrival/skins");
+
 class MainWindowTest : public QObject
 {
     Q_OBJECT
@@ -61,7 +64,7 @@ void MainWindowTest::init()
     QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support propagateSizeHints).*")));
     m_boxes.clear();
     Application::instance()->setErrorPresenter([this](const ErrorBox& box, QWidget*) { m_boxes.push_back(box); });
-    m_form = std::make_unique<TForm2>();
+    m_form = std::make_unique<TForm2>(nullptr, kNoSkins);
 }
 
 void MainWindowTest::cleanup()
@@ -355,7 +358,7 @@ void MainWindowTest::conversionErrorShowsTheBoxAndEmptiesTheLists()
 void MainWindowTest::realErrorBox()
 {
     cleanup();
-    m_form = std::make_unique<TForm2>();
+    m_form = std::make_unique<TForm2>(nullptr, kNoSkins);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 

@@ -1,0 +1,333 @@
+// SPDX-License-Identifier: MIT
+#include "skin/skin_options.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace kestrival::skin {
+
+namespace {
+
+enum class ValueType { Colour, Pixels, Boolean, FontFamily, FontSize };
+
+struct KeySpec
+{
+    std::string_view section;
+    std::string_view key;
+    ValueType type;
+};
+
+// Every key of the format; docs/skins.md describes them.
+constexpr std::array kKeys{
+    KeySpec{"FORM", "Color", ValueType::Colour},
+    KeySpec{"FORM", "TextColor", ValueType::Colour},
+    KeySpec{"FORM", "FontFamily", ValueType::FontFamily},
+    KeySpec{"LABEL", "TextColor", ValueType::Colour},
+    KeySpec{"EDIT", "Color", ValueType::Colour},
+    KeySpec{"EDIT", "TextColor", ValueType::Colour},
+    KeySpec{"EDIT", "BorderColor", ValueType::Colour},
+    KeySpec{"EDIT", "BorderWidth", ValueType::Pixels},
+    KeySpec{"EDIT", "BorderRadius", ValueType::Pixels},
+    KeySpec{"EDIT", "HotBorderColor", ValueType::Colour},
+    KeySpec{"EDIT", "FocusBorderColor", ValueType::Colour},
+    KeySpec{"EDIT", "SelectionColor", ValueType::Colour},
+    KeySpec{"EDIT", "SelectionTextColor", ValueType::Colour},
+    KeySpec{"BUTTON", "Color", ValueType::Colour},
+    KeySpec{"BUTTON", "TextColor", ValueType::Colour},
+    KeySpec{"BUTTON", "BorderColor", ValueType::Colour},
+    KeySpec{"BUTTON", "BorderWidth", ValueType::Pixels},
+    KeySpec{"BUTTON", "BorderRadius", ValueType::Pixels},
+    KeySpec{"BUTTON", "FontBold", ValueType::Boolean},
+    KeySpec{"BUTTON", "HotColor", ValueType::Colour},
+    KeySpec{"BUTTON", "HotBorderColor", ValueType::Colour},
+    KeySpec{"BUTTON", "PressedColor", ValueType::Colour},
+    KeySpec{"BUTTON", "PressedTextColor", ValueType::Colour},
+    KeySpec{"CHECKBOX", "TextColor", ValueType::Colour},
+    KeySpec{"CHECKBOX", "HotTextColor", ValueType::Colour},
+    KeySpec{"CHECKBOX", "BoxColor", ValueType::Colour},
+    KeySpec{"CHECKBOX", "BoxBorderColor", ValueType::Colour},
+    KeySpec{"CHECKBOX", "HotBoxBorderColor", ValueType::Colour},
+    KeySpec{"CHECKBOX", "CheckColor", ValueType::Colour},
+    KeySpec{"CHECKBOX", "BoxSize", ValueType::FontSize},
+    KeySpec{"STATUSBAR", "Color", ValueType::Colour},
+    KeySpec{"STATUSBAR", "TextColor", ValueType::Colour},
+    KeySpec{"STATUSBAR", "BorderColor", ValueType::Colour},
+    KeySpec{"DIALOG", "Color", ValueType::Colour},
+    KeySpec{"DIALOG", "TextColor", ValueType::Colour},
+    KeySpec{"DIALOG", "FontSize", ValueType::FontSize},
+};
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool isDigits(std::string_view text, std::size_t maxLength)
+{
+    return !text.empty() && text.size() <= maxLength
+        && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Checks a value and brings it to the form the style sheet takes; an empty
+// result means the value is bad.
+std::string checkedValue(ValueType type, std::string_view value)
+{
+    switch (type) {
+    case ValueType::Colour: {
+        const bool hex = value.size() == 7 && value[0] == '#'
+            && std::all_of(value.begin() + 1, value.end(), [](char c) {
+                   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+               });
+        return hex ? std::string(value) : std::string();
+    }
+    case ValueType::Pixels:
+        return isDigits(value, 1) ? std::string(value) : std::string(); // 0 to 9
+    case ValueType::FontSize: {
+        if (!isDigits(value, 2))
+            return {};
+        const int size = std::stoi(std::string(value));
+        return size >= 6 && size <= 32 ? std::string(value) : std::string();
+    }
+    case ValueType::Boolean:
+        return value == "true" || value == "false" ? std::string(value) : std::string();
+    case ValueType::FontFamily: {
+        const bool plain = !value.empty() && value.size() <= 64
+            && std::all_of(value.begin(), value.end(), [](char c) {
+                   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' '
+                       || c == '-';
+               });
+        return plain ? std::string(value) : std::string();
+    }
+    }
+    return {};
+}
+
+const KeySpec* findKey(std::string_view section, std::string_view key)
+{
+    for (const KeySpec& spec : kKeys) {
+        if (spec.section == section && spec.key == key)
+            return &spec;
+    }
+    return nullptr;
+}
+
+bool knownSection(std::string_view section)
+{
+    return std::any_of(kKeys.begin(), kKeys.end(), [section](const KeySpec& spec) { return spec.section == section; });
+}
+
+[[noreturn]] void lineError(const std::string& fileName, std::size_t line, const std::string& what)
+{
+    throw SkinError(fileName + ", line " + std::to_string(line) + ": " + what);
+}
+
+// Text from a skin, safe to quote in a message: at most 40 bytes, control
+// characters as "?".
+std::string quoted(std::string_view text)
+{
+    std::string out(text.substr(0, 40));
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    }
+    return "'" + out + (text.size() > 40 ? "...'" : "'");
+}
+
+struct ArchiveCloser
+{
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+
+struct FileCloser
+{
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+std::string value(const SkinOptions& options, const std::string& section, const std::string& key,
+                  const std::string& fallback)
+{
+    const auto s = options.find(section);
+    if (s == options.end())
+        return fallback;
+    const auto k = s->second.find(key);
+    return k == s->second.end() ? fallback : k->second;
+}
+
+} // namespace
+
+SkinOptions parseOptions(std::string_view text, const std::string& fileName)
+{
+    if (text.size() > kMaxOptionsBytes)
+        throw SkinError(fileName + ": larger than " + std::to_string(kMaxOptionsBytes / 1024) + " KiB");
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+
+    SkinOptions options;
+    std::string section;
+    std::size_t lineNumber = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        const std::size_t end = text.find('\n');
+        const std::string_view line = trimmed(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+
+        if (line.empty() || line.front() == ';' || line.front() == '#')
+            continue;
+        if (line.front() == '[') {
+            if (line.back() != ']')
+                lineError(fileName, lineNumber, "a section heading must end with ']'");
+            const std::string_view name = trimmed(line.substr(1, line.size() - 2));
+            if (!knownSection(name))
+                lineError(fileName, lineNumber, "unknown section " + quoted(name));
+            section = std::string(name);
+            options[section];
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos)
+            lineError(fileName, lineNumber, "expected 'Key = Value', a [SECTION] or a comment");
+        if (section.empty())
+            lineError(fileName, lineNumber, "a setting before the first [SECTION]");
+        const std::string_view key = trimmed(line.substr(0, equals));
+        const std::string_view raw = trimmed(line.substr(equals + 1));
+        const KeySpec* spec = findKey(section, key);
+        if (!spec)
+            lineError(fileName, lineNumber, quoted(key) + " is not a key of section [" + section + "]");
+        std::string checked = checkedValue(spec->type, raw);
+        if (checked.empty())
+            lineError(fileName, lineNumber, "bad value " + quoted(raw) + " for " + std::string(key));
+        options[section][std::string(key)] = std::move(checked);
+    }
+    return options;
+}
+
+std::string optionsFromArchive(std::string_view archive, const std::string& fileName)
+{
+    if (archive.size() > kMaxArchiveBytes)
+        throw SkinError(fileName + ": larger than " + std::to_string(kMaxArchiveBytes / 1024) + " KiB");
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(archive.data(), archive.size(), 0, &error);
+    if (!source) {
+        zip_error_fini(&error);
+        throw SkinError(fileName + ": cannot be read");
+    }
+    std::unique_ptr<zip_t, ArchiveCloser> zip(zip_open_from_source(source, ZIP_RDONLY, &error));
+    if (!zip) {
+        zip_source_free(source);
+        const std::string reason = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        throw SkinError(fileName + ": not a readable zip archive (" + reason + ")");
+    }
+    zip_error_fini(&error);
+    if (zip_get_num_entries(zip.get(), 0) > kMaxArchiveEntries)
+        throw SkinError(fileName + ": more than " + std::to_string(kMaxArchiveEntries) + " entries");
+
+    const zip_int64_t index = zip_name_locate(zip.get(), "Options.dat", 0);
+    if (index < 0)
+        throw SkinError(fileName + ": Options.dat is missing");
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        throw SkinError(fileName + ": Options.dat cannot be read");
+    if (stat.size > kMaxOptionsBytes)
+        throw SkinError(fileName + ": Options.dat is larger than " + std::to_string(kMaxOptionsBytes / 1024) + " KiB");
+
+    std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(zip.get(), static_cast<zip_uint64_t>(index), 0));
+    if (!file)
+        throw SkinError(fileName + ": Options.dat cannot be read (" + zip_strerror(zip.get()) + ")");
+    // Read one byte more than allowed, so a size that lies is caught too.
+    std::string text(kMaxOptionsBytes + 1, '\0');
+    std::size_t filled = 0;
+    while (filled < text.size()) {
+        const zip_int64_t n = zip_fread(file.get(), text.data() + filled, text.size() - filled);
+        if (n < 0)
+            throw SkinError(fileName + ": Options.dat is damaged (" + zip_file_strerror(file.get()) + ")");
+        if (n == 0)
+            break;
+        filled += static_cast<std::size_t>(n);
+    }
+    if (filled > kMaxOptionsBytes)
+        throw SkinError(fileName + ": Options.dat is larger than " + std::to_string(kMaxOptionsBytes / 1024) + " KiB");
+    text.resize(filled);
+    return text;
+}
+
+std::string styleSheet(const SkinOptions& options)
+{
+    const auto get = [&options](const char* section, const char* key, const char* fallback) {
+        return value(options, section, key, fallback);
+    };
+    const std::string formColor = get("FORM", "Color", "#F0F0F0");
+    const std::string formText = get("FORM", "TextColor", "#000000");
+    const std::string family = get("FORM", "FontFamily", "");
+    const std::string buttonSelector = "*[skinSection=\"BUTTON\"], QDialog QPushButton";
+    const std::string editSelector = "*[skinSection=\"EDIT\"]";
+    const std::string boxSelector = "*[skinSection=\"CHECKBOX\"]";
+
+    std::string sheet;
+    sheet += "*[skinSection=\"FORM\"] { background-color: " + formColor + "; color: " + formText + ";"
+        + (family.empty() ? std::string() : " font-family: \"" + family + "\";") + " }\n";
+    sheet += "kestrival--skin--TsLabel { color: " + get("LABEL", "TextColor", formText.c_str())
+        + "; background: transparent; }\n";
+
+    sheet += editSelector + " { background-color: " + get("EDIT", "Color", "#FFFFFF") + "; color: "
+        + get("EDIT", "TextColor", "#000000") + "; border: " + get("EDIT", "BorderWidth", "1") + "px solid "
+        + get("EDIT", "BorderColor", "#7A7A7A") + "; border-radius: " + get("EDIT", "BorderRadius", "0")
+        + "px; selection-background-color: " + get("EDIT", "SelectionColor", "#3399FF")
+        + "; selection-color: " + get("EDIT", "SelectionTextColor", "#FFFFFF") + "; }\n";
+    sheet += editSelector + ":hover { border-color: " + get("EDIT", "HotBorderColor", "#7A7A7A") + "; }\n";
+    sheet += editSelector + ":focus { border-color: " + get("EDIT", "FocusBorderColor", "#3399FF") + "; }\n";
+
+    const std::string buttonColor = get("BUTTON", "Color", "#E1E1E1");
+    sheet += buttonSelector + " { background-color: " + buttonColor + "; color: " + get("BUTTON", "TextColor", "#000000")
+        + "; border: " + get("BUTTON", "BorderWidth", "1") + "px solid " + get("BUTTON", "BorderColor", "#ADADAD")
+        + "; border-radius: " + get("BUTTON", "BorderRadius", "0") + "px; padding: 2px 8px; font-weight: "
+        + (get("BUTTON", "FontBold", "false") == "true" ? "bold" : "normal") + "; }\n";
+    sheet += "*[skinSection=\"BUTTON\"]:hover, QDialog QPushButton:hover { background-color: "
+        + get("BUTTON", "HotColor", buttonColor.c_str()) + "; border-color: "
+        + get("BUTTON", "HotBorderColor", "#0078D7") + "; }\n";
+    // The focus shows as the hot border, in place of a dotted rectangle.
+    sheet += "*[skinSection=\"BUTTON\"]:focus, QDialog QPushButton:focus { border-color: "
+        + get("BUTTON", "HotBorderColor", "#0078D7") + "; outline: none; }\n";
+    sheet += "*[skinSection=\"BUTTON\"]:pressed, QDialog QPushButton:pressed { background-color: "
+        + get("BUTTON", "PressedColor", buttonColor.c_str()) + "; color: "
+        + get("BUTTON", "PressedTextColor", get("BUTTON", "TextColor", "#000000").c_str()) + "; }\n";
+
+    const std::string boxSize = get("CHECKBOX", "BoxSize", "13");
+    sheet += boxSelector + " { color: " + get("CHECKBOX", "TextColor", formText.c_str()) + "; background-color: "
+        + formColor + "; spacing: 5px; }\n";
+    sheet += boxSelector + ":hover { color: " + get("CHECKBOX", "HotTextColor", formText.c_str()) + "; }\n";
+    sheet += boxSelector + "::indicator { width: " + boxSize + "px; height: " + boxSize + "px; border: 1px solid "
+        + get("CHECKBOX", "BoxBorderColor", "#333333") + "; border-radius: 2px; background-color: "
+        + get("CHECKBOX", "BoxColor", "#FFFFFF") + "; }\n";
+    sheet += boxSelector + "::indicator:hover { border-color: "
+        + get("CHECKBOX", "HotBoxBorderColor", get("CHECKBOX", "BoxBorderColor", "#333333").c_str()) + "; }\n";
+    // A ticked box is filled with the check colour.
+    sheet += boxSelector + "::indicator:checked { background-color: " + get("CHECKBOX", "CheckColor", "#000000")
+        + "; }\n";
+
+    sheet += "*[skinSection=\"STATUSBAR\"] { background-color: " + get("STATUSBAR", "Color", formColor.c_str())
+        + "; color: " + get("STATUSBAR", "TextColor", formText.c_str()) + "; border-top: 1px solid "
+        + get("STATUSBAR", "BorderColor", "#A0A0A0") + "; }\n";
+    sheet += "*[skinSection=\"STATUSBAR\"] QLabel { color: " + get("STATUSBAR", "TextColor", formText.c_str())
+        + "; border: none; padding: 0 4px; }\n";
+
+    sheet += "QDialog, QMessageBox { background-color: " + get("DIALOG", "Color", formColor.c_str()) + "; }\n";
+    sheet += "QDialog QLabel, QMessageBox QLabel { color: " + get("DIALOG", "TextColor", formText.c_str()) + ";"
+        + (options.count("DIALOG") && options.at("DIALOG").count("FontSize")
+               ? " font-size: " + options.at("DIALOG").at("FontSize") + "px;"
+               : std::string())
+        + " }\n";
+    return sheet;
+}
+
+} // namespace kestrival::skin

@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: MIT
+#include "skin/skinned_controls.h"
+#include "skin/ts_skin_manager.h"
+#include "tests/support/zip_writer.h"
+#include "toolkit/application.h"
+#include "ui/Unit2.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using kestrival::toolkit::Application;
+using kestrival::toolkit::ErrorBox;
+using kestrival::ui::TForm2;
+
+namespace {
+
+// Options.dat whose form colour tells which copy of the skin was read.
+std::string optionsWithFormColour(const char* colour)
+{
+    return std::string("[FORM]\nColor = ") + colour + "\n[EDIT]\nBorderColor = #C2CCD8\n";
+}
+
+void writeFile(const QString& path, const std::string& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+QColor pixel(const QImage& image, int x, int y)
+{
+    return image.pixelColor(x, y);
+}
+
+} // namespace
+
+class SkinTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void lookup_data();
+    void lookup();
+    void skinGovernsTheLook();
+    void errorBoxOfAFailedRunIsSkinned();
+
+private:
+    std::vector<ErrorBox> m_boxes;
+};
+
+void SkinTest::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support propagateSizeHints).*")));
+    m_boxes.clear();
+    Application::instance()->setErrorPresenter([this](const ErrorBox& box, QWidget*) { m_boxes.push_back(box); });
+}
+
+void SkinTest::cleanup()
+{
+    qApp->setStyleSheet(QString());
+    Application::instance()->setErrorPresenter(kestrival::toolkit::showMessageBox);
+}
+
+void SkinTest::lookup_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("lookColour"); // empty: the standard look
+    QTest::addColumn<QString>("error");      // the start of the box text; empty: no box
+
+    QTest::newRow("no folder at all") << "none" << "" << "";
+    QTest::newRow("a folder without Elegant") << "empty" << "" << "";
+    QTest::newRow("the sub-folder without Options.dat") << "subfolder-empty" << "" << "";
+    QTest::newRow("the sub-folder only") << "subfolder" << "#102030" << "";
+    QTest::newRow("the packed file only") << "packed" << "#405060" << "";
+    QTest::newRow("both: the packed file wins") << "both" << "#405060" << "";
+    QTest::newRow("a corrupt archive") << "corrupt" << "" << "Elegant.asz: not a readable zip archive";
+    QTest::newRow("an archive without Options.dat") << "no-options" << "" << "Elegant.asz: Options.dat is missing";
+    QTest::newRow("an Options.dat with a bad line") << "bad-line" << ""
+                                                    << "Elegant/Options.dat, line 2: bad value 'blue' for Color";
+    QTest::newRow("a directory named Elegant.asz is not a packed skin") << "asz-directory" << "#102030" << "";
+}
+
+void SkinTest::lookup()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, lookColour);
+    QFETCH(QString, error);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString skins = root.filePath(QStringLiteral("skins"));
+    const QString folder = skins + QStringLiteral("/Elegant");
+    const QString packed = skins + QStringLiteral("/Elegant.asz");
+    using kestrival::tests::zipOf;
+    if (state != u"none")
+        QDir().mkpath(skins);
+    if (state == u"subfolder-empty")
+        writeFile(folder + QStringLiteral("/Readme.txt"), "not a skin");
+    if (state == u"subfolder" || state == u"both" || state == u"asz-directory")
+        writeFile(folder + QStringLiteral("/Options.dat"), optionsWithFormColour("#102030"));
+    if (state == u"packed" || state == u"both")
+        writeFile(packed, zipOf({{"Options.dat", optionsWithFormColour("#405060")}}));
+    if (state == u"corrupt")
+        writeFile(packed, "PK\x03\x04 this is no archive");
+    if (state == u"no-options")
+        writeFile(packed, zipOf({{"Elegant/Options.dat", optionsWithFormColour("#405060")}}));
+    if (state == u"bad-line")
+        writeFile(folder + QStringLiteral("/Options.dat"), "[FORM]\nColor = blue\n");
+    if (state == u"asz-directory")
+        QDir().mkpath(packed);
+
+    TForm2 form(nullptr, skins);
+    if (lookColour.isEmpty()) {
+        QCOMPARE(qApp->styleSheet(), QString());
+        QVERIFY(!form.sSkinManager1->hasSkin());
+    } else {
+        QVERIFY(form.sSkinManager1->hasSkin());
+        QVERIFY2(qApp->styleSheet().contains(QStringLiteral("background-color: ") + lookColour), qPrintable(qApp->styleSheet()));
+    }
+    if (error.isEmpty()) {
+        QCOMPARE(m_boxes.size(), 0u);
+        QCOMPARE(form.sSkinManager1->SkinName(), QStringLiteral("Elegant"));
+    } else {
+        QCOMPARE(m_boxes.size(), 1u);
+        QCOMPARE(m_boxes.front().caption, QStringLiteral("Error"));
+        QCOMPARE(m_boxes.front().icon, QMessageBox::Critical);
+        QCOMPARE(m_boxes.front().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY2(m_boxes.front().text.startsWith(QDir::toNativeSeparators(skins) + QLatin1Char('/') + error),
+                 qPrintable(m_boxes.front().text));
+        QCOMPARE(form.sSkinManager1->SkinName(), QString()); // the name is forgotten
+    }
+}
+
+void SkinTest::skinGovernsTheLook()
+{
+    const auto grabbed = [](const QString& skins) {
+        TForm2 form(nullptr, skins);
+        form.show();
+        QImage image = form.grab().toImage();
+        qApp->setStyleSheet(QString());
+        return image;
+    };
+    const QImage skinned = grabbed(QStringLiteral(KESTRIVAL_SOURCE_DIR "/data/skins"));
+    QTemporaryDir empty;
+    const QImage standard = grabbed(empty.path());
+
+    // The window background, the left border of sEdit1 and the face of the
+    // button, in Elegant's colours and not in the standard look's.
+    const QPoint background(190, 10);
+    const QPoint editBorder(224, 50);
+    const QPoint buttonFace(252, 145);
+    QCOMPARE(pixel(skinned, background.x(), background.y()), QColor(0xED, 0xF1, 0xF6));
+    QCOMPARE(pixel(skinned, editBorder.x(), editBorder.y()), QColor(0xB4, 0xC2, 0xD2));
+    QCOMPARE(pixel(skinned, buttonFace.x(), buttonFace.y()), QColor(0x3E, 0x7C, 0xB8));
+    for (const QPoint& point : {background, editBorder, buttonFace})
+        QVERIFY(pixel(standard, point.x(), point.y()) != pixel(skinned, point.x(), point.y()));
+}
+
+void SkinTest::errorBoxOfAFailedRunIsSkinned()
+{
+    Application::instance()->setErrorPresenter(kestrival::toolkit::showMessageBox);
+    TForm2 form(nullptr, QStringLiteral(KESTRIVAL_SOURCE_DIR "/data/skins"));
+    form.show();
+    QImage box;
+    QTimer::singleShot(0, this, [&box] {
+        auto* messageBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(messageBox);
+        box = messageBox->grab().toImage();
+        messageBox->button(QMessageBox::Ok)->click();
+    });
+    form.sEdit2->setText(QStringLiteral("x"));
+    form.sButton1->click();
+    QVERIFY(!box.isNull());
+    QCOMPARE(pixel(box, 2, 2), QColor(0xED, 0xF1, 0xF6));
+}
+
+int main(int argc, char* argv[])
+{
+    Application application(argc, argv);
+    application.initialize();
+    SkinTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_skin.moc"

@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: MIT
+#include "skin/skin_options.h"
+#include "tests/support/zip_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace kestrival::skin;
+using kestrival::tests::zipOf;
+
+namespace {
+
+std::string errorOf(const std::function<void()>& read)
+{
+    try {
+        read();
+    } catch (const SkinError& error) {
+        return error.what();
+    }
+    return "(none)";
+}
+
+} // namespace
+
+TEST(SkinOptions, ReadsSectionsKeysAndComments)
+{
+    const SkinOptions options = parseOptions("\xEF\xBB\xBF; a comment\r\n"
+                                             "# another\n"
+                                             "\n"
+                                             "[FORM]\n"
+                                             "  Color =  #A0B0C0  \r\n"
+                                             "[ BUTTON ]\n"
+                                             "FontBold=true\n"
+                                             "BorderRadius = 4\n"
+                                             "[DIALOG]\n"
+                                             "FontSize = 12",
+                                             "Options.dat");
+    EXPECT_EQ(options.at("FORM").at("Color"), "#A0B0C0");
+    EXPECT_EQ(options.at("BUTTON").at("FontBold"), "true");
+    EXPECT_EQ(options.at("BUTTON").at("BorderRadius"), "4");
+    EXPECT_EQ(options.at("DIALOG").at("FontSize"), "12");
+}
+
+TEST(SkinOptions, NamesTheFileAndLineOfEveryFault)
+{
+    struct Row
+    {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    const Row rows[] = {
+        {"setting before a section", "Color = #FFFFFF\n", "x.dat, line 1: a setting before the first [SECTION]"},
+        {"unknown section", "[FORM]\n[WINDOW]\n", "x.dat, line 2: unknown section 'WINDOW'"},
+        {"unclosed heading", "\n\n[FORM\n", "x.dat, line 3: a section heading must end with ']'"},
+        {"unknown key", "[EDIT]\nColour = #FFFFFF\n", "x.dat, line 2: 'Colour' is not a key of section [EDIT]"},
+        {"key of another section", "[LABEL]\nFontBold = true\n",
+         "x.dat, line 2: 'FontBold' is not a key of section [LABEL]"},
+        {"no equals sign", "[FORM]\nColor #FFFFFF\n",
+         "x.dat, line 2: expected 'Key = Value', a [SECTION] or a comment"},
+        {"short colour", "[FORM]\nColor = #FFF\n", "x.dat, line 2: bad value '#FFF' for Color"},
+        {"named colour", "[FORM]\nColor = red\n", "x.dat, line 2: bad value 'red' for Color"},
+        {"style sheet smuggled into a colour", "[FORM]\nColor = #FFFFFF; } QWidget { image: url(/etc/passwd)\n",
+         "x.dat, line 2: bad value '#FFFFFF; } QWidget { image: url(/etc/pas...' for Color"},
+        {"quote in a font family", "[FORM]\nFontFamily = Tahoma\"; }\n", "x.dat, line 2: bad value 'Tahoma\"; }' for FontFamily"},
+        {"pixels out of range", "[EDIT]\nBorderWidth = 12\n", "x.dat, line 2: bad value '12' for BorderWidth"},
+        {"negative pixels", "[EDIT]\nBorderRadius = -1\n", "x.dat, line 2: bad value '-1' for BorderRadius"},
+        {"font size too small", "[DIALOG]\nFontSize = 5\n", "x.dat, line 2: bad value '5' for FontSize"},
+        {"boolean spelled otherwise", "[BUTTON]\nFontBold = yes\n", "x.dat, line 2: bad value 'yes' for FontBold"},
+        {"control characters are not echoed", "[FORM]\nColor = \x1b[2J\n", "x.dat, line 2: bad value '?[2J' for Color"},
+        {"larger than 64 KiB", std::string(64 * 1024 + 1, ';'), "x.dat: larger than 64 KiB"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(errorOf([&] { parseOptions(row.text, "x.dat"); }), row.message);
+    }
+}
+
+TEST(SkinArchive, ReadsOptionsDatFromTheRoot)
+{
+    const std::string archive = zipOf({{"readme.txt", "hello"}, {"Options.dat", "[FORM]\nColor = #123456\n"}});
+    EXPECT_EQ(optionsFromArchive(archive, "E.asz"), "[FORM]\nColor = #123456\n");
+}
+
+TEST(SkinArchive, RefusesDamagedIncompleteAndOversizedArchives)
+{
+    const std::string good = zipOf({{"Options.dat", "[FORM]\n"}});
+    std::string truncated = good.substr(0, good.size() / 2);
+    std::string flipped = good;
+    flipped[flipped.size() / 3] ^= 0x55;
+    std::vector<std::pair<std::string, std::string>> many;
+    for (int i = 0; i < 65; ++i)
+        many.emplace_back("file" + std::to_string(i), "x");
+
+    struct Row
+    {
+        const char* name;
+        std::string archive;
+        std::string messageStart;
+    };
+    const Row rows[] = {
+        {"not a zip at all", "PK no really", "E.asz: not a readable zip archive"},
+        {"empty file: an archive with nothing in it", "", "E.asz: Options.dat is missing"},
+        {"cut in half", truncated, "E.asz: not a readable zip archive"},
+        {"nested folder only", zipOf({{"Elegant/Options.dat", "[FORM]\n"}}), "E.asz: Options.dat is missing"},
+        {"no Options.dat", zipOf({{"Other.dat", "[FORM]\n"}}), "E.asz: Options.dat is missing"},
+        {"unpacks beyond 64 KiB", zipOf({{"Options.dat", std::string(1024 * 1024, ';')}}),
+         "E.asz: Options.dat is larger than 64 KiB"},
+        {"too many entries", zipOf(many), "E.asz: more than 64 entries"},
+        {"larger than 1 MiB", std::string(1024 * 1024 + 1, 'x'), "E.asz: larger than 1024 KiB"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(errorOf([&] { optionsFromArchive(row.archive, "E.asz"); }).rfind(row.messageStart, 0), 0u)
+            << errorOf([&] { optionsFromArchive(row.archive, "E.asz"); });
+    }
+    // A damaged byte is caught either when the archive is opened or when
+    // Options.dat is read, never passed on.
+    const std::string message = errorOf([&] { parseOptions(optionsFromArchive(flipped, "E.asz"), "E.asz"); });
+    EXPECT_NE(message, "(none)");
+}
+
+TEST(SkinStyleSheet, SelectsControlsBySkinSectionAndSkinsDialogs)
+{
+    const std::string sheet = styleSheet(parseOptions("[FORM]\nColor = #010203\n"
+                                                      "[EDIT]\nColor = #0A0B0C\nBorderColor = #111213\n"
+                                                      "[BUTTON]\nHotColor = #212223\n"
+                                                      "[DIALOG]\nColor = #313233\n",
+                                                      "x"));
+    EXPECT_NE(sheet.find("*[skinSection=\"FORM\"] { background-color: #010203;"), std::string::npos);
+    EXPECT_NE(sheet.find("*[skinSection=\"EDIT\"] { background-color: #0A0B0C;"), std::string::npos);
+    EXPECT_NE(sheet.find("1px solid #111213"), std::string::npos);
+    EXPECT_NE(sheet.find("QDialog QPushButton:hover { background-color: #212223;"), std::string::npos);
+    EXPECT_NE(sheet.find("QDialog, QMessageBox { background-color: #313233; }"), std::string::npos);
+    // Check boxes paint the form colour, so what lies beneath them stays hidden.
+    EXPECT_NE(sheet.find("*[skinSection=\"CHECKBOX\"] { color: #000000; background-color: #010203;"),
+              std::string::npos);
+}
