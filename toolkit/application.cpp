@@ -3,6 +3,7 @@
 
 #include "toolkit/fonts.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -40,6 +41,10 @@ Application::~Application()
 void Application::initialize()
 {
     m_title = applicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    setDesktopFileName(QString::fromLatin1(kApplicationId));
+    const QString icon = QStringLiteral(":/kestrival.ico");
+    if (QFile::exists(icon))
+        setWindowIcon(QIcon(icon));
     ensureFontFamily(QStringLiteral("Tahoma"));
 }
 

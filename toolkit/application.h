@@ -30,7 +30,11 @@ public:
 
     static Application* instance() { return static_cast<Application*>(QCoreApplication::instance()); }
 
-    // Sets up the title, the icon and the desktop identity.
+    // The identity that names the desktop entry, the metainfo and the icon.
+    static constexpr char kApplicationId[] = "org.kestrival.Kestrival";
+
+    // Sets up the title, the icon (the resource ":/kestrival.ico", where the
+    // program carries it) and the desktop identity.
     void initialize();
 
     // The main form owns the task-bar button. Qt gives every top-level window

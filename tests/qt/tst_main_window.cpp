@@ -46,6 +46,7 @@ private slots:
     void hugeRankTextIsQuotedAbridged();
     void resizingMovesOnlyTheStatusBar();
     void textHeightIsTheWindowsMeasure();
+    void programIcon();
     void applicationTitle_data();
     void applicationTitle();
 
@@ -425,6 +426,15 @@ void MainWindowTest::textHeightIsTheWindowsMeasure()
         QSKIP("Tahoma is not installed (Debian: fonts-wine)");
     QCOMPARE(kestrival::toolkit::textHeight(font), 13);
     QCOMPARE(m_form->size(), QSize(616, 358)); // so the window keeps its design size
+}
+
+void MainWindowTest::programIcon()
+{
+    const QIcon icon = QApplication::windowIcon();
+    QVERIFY(!icon.isNull());
+    QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
+    QCOMPARE(m_form->windowIcon().cacheKey(), icon.cacheKey());
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.kestrival.Kestrival"));
 }
 
 void MainWindowTest::applicationTitle_data()

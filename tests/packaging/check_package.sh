@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Checks the Debian package that CPack made: its fields and contents, and
+# that the programs in it run. Usage: check_package.sh PACKAGE.deb VERSION
+set -euo pipefail
+deb=$1
+version=$2
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+[[ "$(dpkg-deb -f "$deb" Package)" == kestrival ]] || fail "package name"
+[[ "$(dpkg-deb -f "$deb" Version)" == "$version" ]] || fail "version: $(dpkg-deb -f "$deb" Version)"
+[[ "$(dpkg-deb -f "$deb" Depends)" == *libqt6widgets6* ]] || fail "Depends lacks Qt: $(dpkg-deb -f "$deb" Depends)"
+[[ "$(dpkg-deb -f "$deb" Depends)" == *libzip* ]] || fail "Depends lacks libzip"
+
+contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+app=org.kestrival.Kestrival
+for path in ./usr/bin/kestrival ./usr/bin/kestrival-calc \
+    ./usr/share/kestrival/skins/Elegant/Options.dat \
+    ./usr/share/applications/$app.desktop ./usr/share/metainfo/$app.metainfo.xml \
+    ./usr/share/icons/hicolor/16x16/apps/$app.png ./usr/share/icons/hicolor/48x48/apps/$app.png; do
+    grep -qx -- "$path" <<<"$contents" || fail "missing $path"
+done
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+[[ "$("$root/usr/bin/kestrival-calc" --version)" == "kestrival-calc $version" ]] || fail "kestrival-calc --version"
+[[ "$("$root/usr/bin/kestrival-calc" -- 0 1000 | head -n 1)" == "17 Голиафов" ]] || fail "kestrival-calc -- 0 1000"
+# The program looks for its skin where the package puts it.
+strings -el "$root/usr/bin/kestrival" | grep -qx '/usr/share/kestrival/skins' || fail "skin folder is not /usr/share/kestrival/skins"
+# It starts and keeps running until it is told to stop.
+status=0
+XDG_RUNTIME_DIR=$root QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/kestrival" >/dev/null 2>&1 || status=$?
+[[ $status -eq 124 ]] || fail "kestrival ended by itself with status $status"
+
+((failures == 0)) && echo "PASS: $deb"
+exit $((failures > 0))
