@@ -43,10 +43,10 @@ public:
     bool mainFormOnTaskBar() const { return m_mainFormOnTaskBar; }
 
     // Creates a form owned by the application; the first one is the main form.
-    template<typename Form>
-    void createForm(Form*& reference)
+    template<typename Form, typename... Arguments>
+    void createForm(Form*& reference, Arguments&&... arguments)
     {
-        auto form = std::make_unique<Form>();
+        auto form = std::make_unique<Form>(std::forward<Arguments>(arguments)...);
         reference = form.get();
         m_forms.push_back(std::move(form));
     }

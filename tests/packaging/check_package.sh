@@ -18,7 +18,8 @@ app=org.kestrival.Kestrival
 for path in ./usr/bin/kestrival ./usr/bin/kestrival-calc \
     ./usr/share/kestrival/skins/Elegant/Options.dat \
     ./usr/share/applications/$app.desktop ./usr/share/metainfo/$app.metainfo.xml \
-    ./usr/share/icons/hicolor/16x16/apps/$app.png ./usr/share/icons/hicolor/48x48/apps/$app.png; do
+    ./usr/share/icons/hicolor/16x16/apps/$app.png ./usr/share/icons/hicolor/48x48/apps/$app.png \
+    ./usr/share/man/man1/kestrival.1.gz ./usr/share/man/man1/kestrival-calc.1.gz; do
     grep -qx -- "$path" <<<"$contents" || fail "missing $path"
 done
 

@@ -38,6 +38,7 @@ private slots:
     void tabCycleBeforeAndAfterTheFirstCalculation();
     void calculationFillsTheLists();
     void secondCalculationReplacesTheLines();
+    void aRunPaintsEachListOnceAndAddsItsLinesInOneEdit();
     void typedTextStaysUntilTheNextCalculation();
     void enterInARankFieldCalculatesNothing();
     void conversionErrorShowsTheBoxAndEmptiesTheLists_data();
@@ -47,6 +48,7 @@ private slots:
     void resizingMovesOnlyTheStatusBar();
     void textHeightIsTheWindowsMeasure();
     void programIcon();
+    void captionNamesTheProjectVersion();
     void applicationTitle_data();
     void applicationTitle();
 
@@ -285,6 +287,44 @@ void MainWindowTest::secondCalculationReplacesTheLines()
     QCOMPARE(m_form->sMemo3->toPlainText(), QStringLiteral("0 Альф\n0 Бетт\n0 Гамм\n0 Дельт\n"));
 }
 
+// Counts the paints of a list's viewport and the edits that add text to it:
+// lines added in one edit are laid out in one pass. (Emptying a list counts
+// as adding one character, the empty line it leaves.)
+class ListActivity : public QObject
+{
+public:
+    explicit ListActivity(QPlainTextEdit* list)
+    {
+        list->viewport()->installEventFilter(this);
+        connect(list->document(), &QTextDocument::contentsChange, this,
+                [this](int, int, int added) { insertions += added > 1; });
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+    int paints = 0;
+    int insertions = 0;
+};
+
+void MainWindowTest::aRunPaintsEachListOnceAndAddsItsLinesInOneEdit()
+{
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    calculate(QStringLiteral("0"), QStringLiteral("1000"));
+    QCoreApplication::processEvents();
+    std::vector<std::unique_ptr<ListActivity>> lists;
+    for (QPlainTextEdit* memo : {m_form->sMemo1, m_form->sMemo2, m_form->sMemo3})
+        lists.push_back(std::make_unique<ListActivity>(memo));
+    calculate(QStringLiteral("5"), QStringLiteral("123456"));
+    QCoreApplication::processEvents();
+    for (const auto& list : lists) {
+        QCOMPARE(list->paints, 1);
+        QCOMPARE(list->insertions, 1);
+    }
+}
+
 void MainWindowTest::typedTextStaysUntilTheNextCalculation()
 {
     calculate(QStringLiteral("0"), QStringLiteral("1000"));
@@ -435,6 +475,14 @@ void MainWindowTest::programIcon()
     QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
     QCOMPARE(m_form->windowIcon().cacheKey(), icon.cacheKey());
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.kestrival.Kestrival"));
+}
+
+void MainWindowTest::captionNamesTheProjectVersion()
+{
+    // The caption is fixed text; a release that changes the version must
+    // change the caption with it, and the other way round.
+    const QStringList version = QStringLiteral(KESTRIVAL_VERSION).split(QLatin1Char('.'));
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Kestrival v ") + version.at(0) + QLatin1Char('.') + version.at(1));
 }
 
 void MainWindowTest::applicationTitle_data()
