@@ -33,31 +33,44 @@ int main(int argc, char* argv[])
     window.setWindowTitle(QStringLiteral("Baseline"));
     window.setFont(font);
     window.resize(616, 358);
+    // The same texts as Kestrival's window, so that both lay out and paint
+    // the same glyphs.
+    const QString labels[] = {QStringLiteral("Очей ранга (сейчас)"), QStringLiteral("Очей ранга, до повышения"),
+                              QStringLiteral("%"), QStringLiteral("%"), QStringLiteral("%"), QStringLiteral("%"),
+                              QStringLiteral("%")};
     for (int i = 0; i < 7; ++i) {
-        auto* label = new QLabel(QStringLiteral("Очей ранга (сейчас)"), &window);
-        label->move(224, 26 + 30 * i);
+        auto* label = new QLabel(labels[i], &window);
+        label->move(i < 2 ? 224 : 351, i < 2 ? 26 + 56 * i : 156 + 22 * (i - 2));
         if (i < 2)
             label->setFont(heading);
         label->adjustSize();
     }
-    for (int i = 0; i < 3; ++i) {
-        auto* memo = new QPlainTextEdit(QStringLiteral("Тут будет кол-во мобов..."), &window);
+    const QString placeholders[] = {QStringLiteral("Тут будет кол-во мобов..."),
+                                    QStringLiteral("Тут будет кол-во кораблей..."),
+                                    QStringLiteral("Тут будет кол-во портов...")};
+    for (const QString& placeholder : placeholders) {
+        auto* memo = new QPlainTextEdit(placeholder, &window);
         memo->setGeometry(432, 0, 185, 361);
         memo->setFont(font);
         memo->hide();
     }
     for (int i = 0; i < 6; ++i) {
-        auto* edit = new QLineEdit(QStringLiteral("0"), &window);
-        edit->setGeometry(323, 154 + 22 * i, 25, 21);
+        auto* edit = new QLineEdit(i < 2 ? QString() : QStringLiteral("0"), &window);
+        edit->setGeometry(i < 2 ? 224 : 323, i < 2 ? 40 + 56 * i : 154 + 22 * (i - 2), i < 2 ? 121 : 25, 21);
         edit->setFont(font);
     }
     auto* button = new QPushButton(QStringLiteral("Рассчитать"), &window);
     button->setGeometry(248, 123, 75, 25);
     auto* bar = new QStatusBar(&window);
     bar->setGeometry(0, 339, 616, 19);
-    bar->addWidget(new QLabel(QStringLiteral("Автор: команда Kestrival"), bar), 1);
+    bar->setFont(QApplication::font(bar)); // the system's own status-bar font
+    bar->addWidget(new QLabel(QStringLiteral("Автор: команда Kestrival · Сообщество пилотов: kestrival.example.org"), bar),
+                   1);
+    const QString captions[] = {QStringLiteral("Стим (опыт)"),        QStringLiteral("Стим (честь)"),
+                                QStringLiteral("Дизайн (честь +10%)"), QStringLiteral("Дизайн (опыт +10%)"),
+                                QStringLiteral("Досье (Опыт)"),        QStringLiteral("Досье (Честь)")};
     for (int i = 0; i < 6; ++i) {
-        auto* box = new QCheckBox(QStringLiteral("Стим (опыт)"), &window);
+        auto* box = new QCheckBox(captions[i], &window);
         box->setGeometry(223, 156 + 20 * i, 90, 20);
         box->adjustSize();
     }

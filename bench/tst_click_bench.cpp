@@ -15,23 +15,33 @@ private slots:
     void clickToLines_data()
     {
         QTest::addColumn<QString>("skins");
-        QTest::newRow("skin off") << QStringLiteral("/nonexistent/kestrival/skins");
-        QTest::newRow("Elegant") << QStringLiteral(KESTRIVAL_SOURCE_DIR "/data/skins");
+        QTest::addColumn<bool>("paint");
+        QTest::newRow("skin off, the run") << QStringLiteral("/nonexistent/kestrival/skins") << false;
+        QTest::newRow("skin off, the run and painting the lists")
+            << QStringLiteral("/nonexistent/kestrival/skins") << true;
+        QTest::newRow("Elegant, the run") << QStringLiteral(KESTRIVAL_SOURCE_DIR "/data/skins") << false;
+        QTest::newRow("Elegant, the run and painting the lists")
+            << QStringLiteral(KESTRIVAL_SOURCE_DIR "/data/skins") << true;
     }
 
     void clickToLines()
     {
         QFETCH(QString, skins);
+        QFETCH(bool, paint);
         kestrival::ui::TForm2 form(nullptr, skins);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.sEdit1->setText(QStringLiteral("125430"));
         form.sEdit2->setText(QStringLiteral("250000"));
         form.sCheckBox1->setChecked(true);
+        form.sButton1->click();
         QBENCHMARK {
             form.sButton1->click();
-            // The lists lay themselves out and paint as the window shows them.
-            form.repaint();
+            if (paint) {
+                // Lay out and paint the new lines, as the next frame does.
+                for (QPlainTextEdit* list : {form.sMemo1, form.sMemo2, form.sMemo3})
+                    list->viewport()->repaint();
+            }
         }
         QCOMPARE(form.sMemo2->blockCount(), 35);
         qApp->setStyleSheet(QString());

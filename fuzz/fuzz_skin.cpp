@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "skin/skin_options.h"
+#include "skin/zip_functions.h"
 
 #include <cstdlib>
 #include <string>
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     try {
-        const std::string text = data[0] % 2 == 0 ? std::string(bytes) : optionsFromArchive(bytes, "fuzz.asz");
+        const std::string text = data[0] % 2 == 0 ? std::string(bytes) : optionsFromArchive(bytes, "fuzz.asz", linkedZipFunctions());
         const SkinOptions options = parseOptions(text, "Options.dat");
         const std::string sheet = styleSheet(options);
         const std::string plain = styleSheet(SkinOptions());

@@ -31,10 +31,13 @@ using SkinOptions = std::map<std::string, std::map<std::string, std::string>>;
 // only names the file in error messages. Throws SkinError.
 SkinOptions parseOptions(std::string_view text, const std::string& fileName);
 
+struct ZipFunctions;
+
 // Finds Options.dat at the root of a zip archive held in memory and returns
-// its text. Throws SkinError for a damaged archive, a missing or oversized
-// Options.dat, or an archive with too many entries.
-std::string optionsFromArchive(std::string_view archive, const std::string& fileName);
+// its text, reading it with the given libzip functions. Throws SkinError for
+// a damaged archive, a missing or oversized Options.dat, or an archive with
+// too many entries.
+std::string optionsFromArchive(std::string_view archive, const std::string& fileName, const ZipFunctions& zip);
 
 // The application style sheet that gives the program's controls and dialog
 // boxes the skin's look. Controls are selected by their skin section.

@@ -2,12 +2,14 @@
 #include "skin/ts_skin_manager.h"
 
 #include "skin/skin_options.h"
+#include "skin/zip_functions.h"
 #include "toolkit/application.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 
 namespace kestrival::skin {
 
@@ -28,6 +30,32 @@ std::string readFile(const QString& path, std::size_t maxBytes)
         throw SkinError(QDir::toNativeSeparators(path).toStdString() + ": larger than "
                         + std::to_string(maxBytes / 1024) + " KiB");
     return bytes.toStdString();
+}
+
+// libzip, loaded the first time a packed skin is read and kept loaded.
+const ZipFunctions& loadedZipFunctions()
+{
+#ifdef _WIN32
+    static QLibrary library(QStringLiteral("zip"));
+#else
+    static QLibrary library(QStringLiteral("zip"), 4);
+#endif
+    static const ZipFunctions functions = [] {
+        ZipFunctions resolved;
+        if (!library.load())
+            return resolved;
+#define KESTRIVAL_ZIP_RESOLVE(name) resolved.name = reinterpret_cast<decltype(resolved.name)>(library.resolve(#name));
+        KESTRIVAL_ZIP_FUNCTIONS(KESTRIVAL_ZIP_RESOLVE)
+#undef KESTRIVAL_ZIP_RESOLVE
+        return resolved;
+    }();
+    bool complete = true;
+#define KESTRIVAL_ZIP_PRESENT(name) complete = complete && functions.name != nullptr;
+    KESTRIVAL_ZIP_FUNCTIONS(KESTRIVAL_ZIP_PRESENT)
+#undef KESTRIVAL_ZIP_PRESENT
+    if (!complete)
+        throw SkinError("packed skins need libzip, which cannot be loaded (" + library.errorString().toStdString() + ")");
+    return functions;
 }
 
 void showSkinError(const SkinError& error)
@@ -64,7 +92,8 @@ void TsSkinManager::setSkinName(const QString& name)
         if (plainName && QFileInfo(packed).isFile()) {
             const std::string fileName = QDir::toNativeSeparators(packed).toStdString();
             m_styleSheet = QString::fromStdString(
-                styleSheet(parseOptions(optionsFromArchive(readFile(packed, kMaxArchiveBytes), fileName),
+                styleSheet(parseOptions(optionsFromArchive(readFile(packed, kMaxArchiveBytes), fileName,
+                                                           loadedZipFunctions()),
                                         fileName + ": Options.dat")));
         } else if (plainName && QFileInfo(options).isFile()) {
             m_styleSheet = QString::fromStdString(styleSheet(parseOptions(

@@ -42,7 +42,7 @@ void Application::initialize()
 {
     m_title = applicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     setDesktopFileName(QString::fromLatin1(kApplicationId));
-    const QString icon = QStringLiteral(":/kestrival.ico");
+    const QString icon = QStringLiteral(":/kestrival-16.png");
     if (QFile::exists(icon))
         setWindowIcon(QIcon(icon));
     ensureFontFamily(QStringLiteral("Tahoma"));

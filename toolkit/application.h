@@ -33,8 +33,8 @@ public:
     // The identity that names the desktop entry, the metainfo and the icon.
     static constexpr char kApplicationId[] = "org.kestrival.Kestrival";
 
-    // Sets up the title, the icon (the resource ":/kestrival.ico", where the
-    // program carries it) and the desktop identity.
+    // Sets up the title, the icon (the resource ":/kestrival-16.png", where
+    // the program carries it) and the desktop identity.
     void initialize();
 
     // The main form owns the task-bar button. Qt gives every top-level window

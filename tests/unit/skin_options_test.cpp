@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "skin/skin_options.h"
+#include "skin/zip_functions.h"
 #include "tests/support/zip_writer.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +85,7 @@ TEST(SkinOptions, NamesTheFileAndLineOfEveryFault)
 TEST(SkinArchive, ReadsOptionsDatFromTheRoot)
 {
     const std::string archive = zipOf({{"readme.txt", "hello"}, {"Options.dat", "[FORM]\nColor = #123456\n"}});
-    EXPECT_EQ(optionsFromArchive(archive, "E.asz"), "[FORM]\nColor = #123456\n");
+    EXPECT_EQ(optionsFromArchive(archive, "E.asz", linkedZipFunctions()), "[FORM]\nColor = #123456\n");
 }
 
 TEST(SkinArchive, RefusesDamagedIncompleteAndOversizedArchives)
@@ -116,12 +117,12 @@ TEST(SkinArchive, RefusesDamagedIncompleteAndOversizedArchives)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(errorOf([&] { optionsFromArchive(row.archive, "E.asz"); }).rfind(row.messageStart, 0), 0u)
-            << errorOf([&] { optionsFromArchive(row.archive, "E.asz"); });
+        EXPECT_EQ(errorOf([&] { optionsFromArchive(row.archive, "E.asz", linkedZipFunctions()); }).rfind(row.messageStart, 0), 0u)
+            << errorOf([&] { optionsFromArchive(row.archive, "E.asz", linkedZipFunctions()); });
     }
     // A damaged byte is caught either when the archive is opened or when
     // Options.dat is read, never passed on.
-    const std::string message = errorOf([&] { parseOptions(optionsFromArchive(flipped, "E.asz"), "E.asz"); });
+    const std::string message = errorOf([&] { parseOptions(optionsFromArchive(flipped, "E.asz", linkedZipFunctions()), "E.asz"); });
     EXPECT_NE(message, "(none)");
 }
 
