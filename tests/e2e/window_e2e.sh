@@ -65,6 +65,16 @@ stop() {
     wait "$app" 2>/dev/null
 }
 
+# The caption and text of a message box, which Ctrl+C copies.
+copyBox() {
+    sleep 0.3
+    xdotool windowfocus --sync "$1" 2>/dev/null
+    printf '' | xclip -selection clipboard
+    xdotool keydown ctrl key c keyup ctrl
+    sleep 0.3
+    xclip -o -selection clipboard 2>/dev/null
+}
+
 # Types the example ranks and presses the button; the focus starts in the
 # current-rank field.
 calculateExample() {
@@ -104,12 +114,7 @@ box=$(timeout 5 xdotool search --sync --onlyvisible --name '^kestrival$' | head 
 if [[ -z "$box" ]]; then
     fail "no error box titled 'kestrival'"
 else
-    sleep 0.3
-    xdotool windowfocus --sync "$box" 2>/dev/null
-    printf '' | xclip -selection clipboard
-    xdotool keydown ctrl key c keyup ctrl
-    sleep 0.3
-    boxText=$(xclip -o -selection clipboard 2>/dev/null)
+    boxText=$(copyBox "$box")
     [[ "$boxText" == *$'\nkestrival\n'*$'\n\'\'abc\'\' is not a valid integer value.\n'* ]] || fail "box text: got '$boxText'"
     xdotool key Return
     sleep 0.5
@@ -136,12 +141,7 @@ if [[ -z "$box" ]]; then
     fail "no 'Error' box for a broken skin"
 else
     xdotool search --onlyvisible --name '^Kestrival v 2\.1$' >/dev/null && fail "the window showed before the skin's box"
-    sleep 0.3
-    xdotool windowfocus --sync "$box" 2>/dev/null
-    printf '' | xclip -selection clipboard
-    xdotool keydown ctrl key c keyup ctrl
-    sleep 0.3
-    boxText=$(xclip -o -selection clipboard 2>/dev/null)
+    boxText=$(copyBox "$box")
     [[ "$boxText" == *"Elegant.asz: not a readable zip archive"* ]] || fail "skin box text: got '$boxText'"
     xdotool key Return
     window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Kestrival v 2\.1$' | head -n 1)

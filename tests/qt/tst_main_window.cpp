@@ -12,7 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <clocale>
 #include <memory>
+#include <string>
 
 using kestrival::toolkit::Application;
 using kestrival::toolkit::ErrorBox;
@@ -45,6 +47,7 @@ private slots:
     void conversionErrorShowsTheBoxAndEmptiesTheLists();
     void realErrorBox();
     void hugeRankTextIsQuotedAbridged();
+    void decimalSeparatorIsReadOnEveryRun();
     void resizingMovesOnlyTheStatusBar();
     void textHeightIsTheWindowsMeasure();
     void programIcon();
@@ -437,6 +440,32 @@ void MainWindowTest::hugeRankTextIsQuotedAbridged()
     qInfo("a ten-million-character rank text is rejected in %lld ms", timer.elapsed());
     QCOMPARE(m_boxes.size(), 1u);
     QCOMPARE(m_boxes.front().text, QStringLiteral("''") + huge.left(1000) + QStringLiteral("\u2026'' is not a valid integer value."));
+}
+
+void MainWindowTest::decimalSeparatorIsReadOnEveryRun()
+{
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    const char* comma = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "ru_RU.UTF-8", "fr_FR.UTF-8"}) {
+        if (std::setlocale(LC_NUMERIC, name) && std::string(std::localeconv()->decimal_point) == ",") {
+            comma = name;
+            break;
+        }
+    }
+    if (!comma) {
+        std::setlocale(LC_NUMERIC, previous.c_str());
+        QSKIP("no locale with a comma separator is installed (scripts/test makes one when CI=true)");
+    }
+    m_form->sCheckBox1->setChecked(true);
+    m_form->sEdit4->setText(QStringLiteral("1,5"));
+    calculate(QStringLiteral("0"), QStringLiteral("1000"));
+    const std::size_t boxesWithComma = m_boxes.size();
+    std::setlocale(LC_NUMERIC, "C");
+    calculate(QStringLiteral("0"), QStringLiteral("1000"));
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    QCOMPARE(boxesWithComma, 0u);
+    QCOMPARE(m_boxes.size(), 1u);
+    QCOMPARE(m_boxes.front().text, QStringLiteral("'1,5' is not a valid floating point value."));
 }
 
 void MainWindowTest::resizingMovesOnlyTheStatusBar()
