@@ -13,7 +13,7 @@ namespace {
 
 enum class ValueType { Colour, Pixels, Boolean, FontFamily, FontSize };
 
-struct KeySpec
+struct KeyRule
 {
     std::string_view section;
     std::string_view key;
@@ -22,42 +22,42 @@ struct KeySpec
 
 // Every key of the format; docs/skins.md describes them.
 constexpr std::array kKeys{
-    KeySpec{"FORM", "Color", ValueType::Colour},
-    KeySpec{"FORM", "TextColor", ValueType::Colour},
-    KeySpec{"FORM", "FontFamily", ValueType::FontFamily},
-    KeySpec{"LABEL", "TextColor", ValueType::Colour},
-    KeySpec{"EDIT", "Color", ValueType::Colour},
-    KeySpec{"EDIT", "TextColor", ValueType::Colour},
-    KeySpec{"EDIT", "BorderColor", ValueType::Colour},
-    KeySpec{"EDIT", "BorderWidth", ValueType::Pixels},
-    KeySpec{"EDIT", "BorderRadius", ValueType::Pixels},
-    KeySpec{"EDIT", "HotBorderColor", ValueType::Colour},
-    KeySpec{"EDIT", "FocusBorderColor", ValueType::Colour},
-    KeySpec{"EDIT", "SelectionColor", ValueType::Colour},
-    KeySpec{"EDIT", "SelectionTextColor", ValueType::Colour},
-    KeySpec{"BUTTON", "Color", ValueType::Colour},
-    KeySpec{"BUTTON", "TextColor", ValueType::Colour},
-    KeySpec{"BUTTON", "BorderColor", ValueType::Colour},
-    KeySpec{"BUTTON", "BorderWidth", ValueType::Pixels},
-    KeySpec{"BUTTON", "BorderRadius", ValueType::Pixels},
-    KeySpec{"BUTTON", "FontBold", ValueType::Boolean},
-    KeySpec{"BUTTON", "HotColor", ValueType::Colour},
-    KeySpec{"BUTTON", "HotBorderColor", ValueType::Colour},
-    KeySpec{"BUTTON", "PressedColor", ValueType::Colour},
-    KeySpec{"BUTTON", "PressedTextColor", ValueType::Colour},
-    KeySpec{"CHECKBOX", "TextColor", ValueType::Colour},
-    KeySpec{"CHECKBOX", "HotTextColor", ValueType::Colour},
-    KeySpec{"CHECKBOX", "BoxColor", ValueType::Colour},
-    KeySpec{"CHECKBOX", "BoxBorderColor", ValueType::Colour},
-    KeySpec{"CHECKBOX", "HotBoxBorderColor", ValueType::Colour},
-    KeySpec{"CHECKBOX", "CheckColor", ValueType::Colour},
-    KeySpec{"CHECKBOX", "BoxSize", ValueType::FontSize},
-    KeySpec{"STATUSBAR", "Color", ValueType::Colour},
-    KeySpec{"STATUSBAR", "TextColor", ValueType::Colour},
-    KeySpec{"STATUSBAR", "BorderColor", ValueType::Colour},
-    KeySpec{"DIALOG", "Color", ValueType::Colour},
-    KeySpec{"DIALOG", "TextColor", ValueType::Colour},
-    KeySpec{"DIALOG", "FontSize", ValueType::FontSize},
+    KeyRule{"FORM", "Color", ValueType::Colour},
+    KeyRule{"FORM", "TextColor", ValueType::Colour},
+    KeyRule{"FORM", "FontFamily", ValueType::FontFamily},
+    KeyRule{"LABEL", "TextColor", ValueType::Colour},
+    KeyRule{"EDIT", "Color", ValueType::Colour},
+    KeyRule{"EDIT", "TextColor", ValueType::Colour},
+    KeyRule{"EDIT", "BorderColor", ValueType::Colour},
+    KeyRule{"EDIT", "BorderWidth", ValueType::Pixels},
+    KeyRule{"EDIT", "BorderRadius", ValueType::Pixels},
+    KeyRule{"EDIT", "HotBorderColor", ValueType::Colour},
+    KeyRule{"EDIT", "FocusBorderColor", ValueType::Colour},
+    KeyRule{"EDIT", "SelectionColor", ValueType::Colour},
+    KeyRule{"EDIT", "SelectionTextColor", ValueType::Colour},
+    KeyRule{"BUTTON", "Color", ValueType::Colour},
+    KeyRule{"BUTTON", "TextColor", ValueType::Colour},
+    KeyRule{"BUTTON", "BorderColor", ValueType::Colour},
+    KeyRule{"BUTTON", "BorderWidth", ValueType::Pixels},
+    KeyRule{"BUTTON", "BorderRadius", ValueType::Pixels},
+    KeyRule{"BUTTON", "FontBold", ValueType::Boolean},
+    KeyRule{"BUTTON", "HotColor", ValueType::Colour},
+    KeyRule{"BUTTON", "HotBorderColor", ValueType::Colour},
+    KeyRule{"BUTTON", "PressedColor", ValueType::Colour},
+    KeyRule{"BUTTON", "PressedTextColor", ValueType::Colour},
+    KeyRule{"CHECKBOX", "TextColor", ValueType::Colour},
+    KeyRule{"CHECKBOX", "HotTextColor", ValueType::Colour},
+    KeyRule{"CHECKBOX", "BoxColor", ValueType::Colour},
+    KeyRule{"CHECKBOX", "BoxBorderColor", ValueType::Colour},
+    KeyRule{"CHECKBOX", "HotBoxBorderColor", ValueType::Colour},
+    KeyRule{"CHECKBOX", "CheckColor", ValueType::Colour},
+    KeyRule{"CHECKBOX", "BoxSize", ValueType::FontSize},
+    KeyRule{"STATUSBAR", "Color", ValueType::Colour},
+    KeyRule{"STATUSBAR", "TextColor", ValueType::Colour},
+    KeyRule{"STATUSBAR", "BorderColor", ValueType::Colour},
+    KeyRule{"DIALOG", "Color", ValueType::Colour},
+    KeyRule{"DIALOG", "TextColor", ValueType::Colour},
+    KeyRule{"DIALOG", "FontSize", ValueType::FontSize},
 };
 
 std::string_view trimmed(std::string_view text)
@@ -110,18 +110,18 @@ std::string checkedValue(ValueType type, std::string_view value)
     return {};
 }
 
-const KeySpec* findKey(std::string_view section, std::string_view key)
+const KeyRule* findKey(std::string_view section, std::string_view key)
 {
-    for (const KeySpec& spec : kKeys) {
-        if (spec.section == section && spec.key == key)
-            return &spec;
+    for (const KeyRule& rule : kKeys) {
+        if (rule.section == section && rule.key == key)
+            return &rule;
     }
     return nullptr;
 }
 
 bool knownSection(std::string_view section)
 {
-    return std::any_of(kKeys.begin(), kKeys.end(), [section](const KeySpec& spec) { return spec.section == section; });
+    return std::any_of(kKeys.begin(), kKeys.end(), [section](const KeyRule& rule) { return rule.section == section; });
 }
 
 [[noreturn]] void lineError(const std::string& fileName, std::size_t line, const std::string& what)
@@ -200,10 +200,10 @@ SkinOptions parseOptions(std::string_view text, const std::string& fileName)
             lineError(fileName, lineNumber, "a setting before the first [SECTION]");
         const std::string_view key = trimmed(line.substr(0, equals));
         const std::string_view raw = trimmed(line.substr(equals + 1));
-        const KeySpec* spec = findKey(section, key);
-        if (!spec)
+        const KeyRule* rule = findKey(section, key);
+        if (!rule)
             lineError(fileName, lineNumber, quoted(key) + " is not a key of section [" + section + "]");
-        std::string checked = checkedValue(spec->type, raw);
+        std::string checked = checkedValue(rule->type, raw);
         if (checked.empty())
             lineError(fileName, lineNumber, "bad value " + quoted(raw) + " for " + std::string(key));
         options[section][std::string(key)] = std::move(checked);

@@ -11,6 +11,7 @@
 #include <QApplication>
 
 #include <cmath>
+#include <type_traits>
 
 namespace kestrival::ui {
 
