@@ -112,7 +112,7 @@ void TsSkinManager::setSkinName(const QString& name)
 
 void TsSkinManager::loaded()
 {
-    if (m_active && !m_skinName.isEmpty() && !m_styleSheet.isEmpty())
+    if (hasSkin())
         qApp->setStyleSheet(m_styleSheet);
 }
 
