@@ -58,7 +58,10 @@ public:
     // leaving the lists visible and empty.
     void sButton1Click(QObject* Sender);
 
-private:
+    // The layout rule for a window font whose text is not 13 pixels high:
+    // every control's position and size (by its right and bottom edges), the
+    // client area and the fonts the controls set themselves scale by
+    // textHeight / 13. The window applies it itself when it is created.
     void scaleForTextHeight(int textHeight);
 };
 

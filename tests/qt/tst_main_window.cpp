@@ -50,6 +50,8 @@ private slots:
     void decimalSeparatorIsReadOnEveryRun();
     void resizingMovesOnlyTheStatusBar();
     void textHeightIsTheWindowsMeasure();
+    void layoutScalesWithTheTextHeight_data();
+    void layoutScalesWithTheTextHeight();
     void programIcon();
     void captionNamesTheProjectVersion();
     void applicationTitle_data();
@@ -495,6 +497,34 @@ void MainWindowTest::textHeightIsTheWindowsMeasure()
         QSKIP("Tahoma is not installed (Debian: fonts-wine)");
     QCOMPARE(kestrival::toolkit::textHeight(font), 13);
     QCOMPARE(m_form->size(), QSize(616, 358)); // so the window keeps its design size
+}
+
+void MainWindowTest::layoutScalesWithTheTextHeight_data()
+{
+    QTest::addColumn<int>("textHeight");
+    QTest::addColumn<QRect>("edit");
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<int>("headingPixels");
+    // sEdit1 is 224, 40, 121 x 21: its right and bottom edges are 345 and 61.
+    QTest::newRow("twice the height doubles everything") << 26 << QRect(448, 80, 242, 42) << QSize(1232, 716) << 26;
+    QTest::newRow("14/13 scales the edges, not the sizes")
+        << 14 << QRect(241, 43, 372 - 241, 66 - 43) << QSize(663, 386) << 14;
+}
+
+void MainWindowTest::layoutScalesWithTheTextHeight()
+{
+    QFETCH(int, textHeight);
+    QFETCH(QRect, edit);
+    QFETCH(QSize, client);
+    QFETCH(int, headingPixels);
+    m_form->scaleForTextHeight(textHeight);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QCOMPARE(m_form->sEdit1->geometry(), edit);
+    QCOMPARE(m_form->size(), client);
+    QCOMPARE(m_form->sLabel1->font().pixelSize(), headingPixels);
+    QCOMPARE(m_form->sStatusBar1->geometry().bottom(), client.height() - 1);
+    QCOMPARE(m_form->sStatusBar1->width(), client.width());
 }
 
 void MainWindowTest::programIcon()

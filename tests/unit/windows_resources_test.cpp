@@ -10,11 +10,16 @@
 
 namespace {
 
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
 QByteArray readSource(const char* path)
 {
-    QFile file(QStringLiteral(KESTRIVAL_SOURCE_DIR "/") + QLatin1String(path));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
-    return file.readAll();
+    return readFile(QStringLiteral(KESTRIVAL_SOURCE_DIR "/") + QLatin1String(path));
 }
 
 // Every element of the manifest by local name, with its attributes.
@@ -38,7 +43,7 @@ std::multimap<std::string, std::map<std::string, std::string>> elementsOf(const 
 
 TEST(WindowsManifest, AsksForCommonControlsSixAndTheUsersOwnRights)
 {
-    const auto elements = elementsOf(readSource("app/Project1.manifest"));
+    const auto elements = elementsOf(readFile(QStringLiteral(KESTRIVAL_MANIFEST)));
     bool commonControls = false;
     const auto identities = elements.equal_range("assemblyIdentity");
     for (auto it = identities.first; it != identities.second; ++it) {
@@ -50,6 +55,8 @@ TEST(WindowsManifest, AsksForCommonControlsSixAndTheUsersOwnRights)
         }
     }
     EXPECT_TRUE(commonControls);
+    const auto own = elements.find("assemblyIdentity")->second;
+    EXPECT_EQ(own.at("version"), KESTRIVAL_VERSION ".0");
     ASSERT_EQ(elements.count("requestedExecutionLevel"), 1u);
     const auto& level = elements.find("requestedExecutionLevel")->second;
     EXPECT_EQ(level.at("level"), "asInvoker");
