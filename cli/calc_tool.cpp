@@ -32,7 +32,6 @@ int usageError(std::ostream& err, const QString& message)
     return WrongUsage;
 }
 
-
 // A separator has to stay apart from everything else a number may hold.
 bool usableSeparator(const QString& text)
 {
@@ -83,7 +82,9 @@ int run(const QStringList& arguments, std::ostream& out, std::ostream& err)
 
     if (!parser.parse(arguments))
         return usageError(err, parser.errorText());
-    if (parser.isSet(helpOption)) {
+    // "--help-all" adds Qt's own options where QCoreApplication parses the
+    // command line; this tool has none of them, so both show the same help.
+    if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
         QString help = parser.helpText();
         // The parser's usage line names the program as invoked and knows
         // nothing of "--".

@@ -129,6 +129,10 @@ TEST(CalcProcess, HelpAndVersionFollowTheUsualConventions)
                                "--decimal-separator <C>", "--version", "--help"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
+    const Outcome helpAll = runProcess({"--help-all"});
+    EXPECT_EQ(helpAll.exitCode, 0);
+    EXPECT_EQ(helpAll.out, help.out);
+
     const Outcome version = runProcess({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "kestrival-calc " KESTRIVAL_VERSION "\n");
