@@ -165,10 +165,15 @@ std::string value(const SkinOptions& options, const std::string& section, const 
 
 } // namespace
 
+SkinError tooLarge(const std::string& subject, std::size_t maxBytes)
+{
+    return SkinError(subject + " larger than " + std::to_string(maxBytes / 1024) + " KiB");
+}
+
 SkinOptions parseOptions(std::string_view text, const std::string& fileName)
 {
     if (text.size() > kMaxOptionsBytes)
-        throw SkinError(fileName + ": larger than " + std::to_string(kMaxOptionsBytes / 1024) + " KiB");
+        throw tooLarge(fileName + ":", kMaxOptionsBytes);
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
 
@@ -214,7 +219,7 @@ SkinOptions parseOptions(std::string_view text, const std::string& fileName)
 std::string optionsFromArchive(std::string_view archive, const std::string& fileName, const ZipFunctions& zip)
 {
     if (archive.size() > kMaxArchiveBytes)
-        throw SkinError(fileName + ": larger than " + std::to_string(kMaxArchiveBytes / 1024) + " KiB");
+        throw tooLarge(fileName + ":", kMaxArchiveBytes);
     zip_error_t error;
     zip.zip_error_init(&error);
     zip_source_t* source = zip.zip_source_buffer_create(archive.data(), archive.size(), 0, &error);
@@ -242,7 +247,7 @@ std::string optionsFromArchive(std::string_view archive, const std::string& file
     if (zip.zip_stat_index(opened.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
         throw SkinError(fileName + ": Options.dat cannot be read");
     if (stat.size > kMaxOptionsBytes)
-        throw SkinError(fileName + ": Options.dat is larger than " + std::to_string(kMaxOptionsBytes / 1024) + " KiB");
+        throw tooLarge(fileName + ": Options.dat is", kMaxOptionsBytes);
 
     std::unique_ptr<zip_file_t, FileCloser> file(
         zip.zip_fopen_index(opened.get(), static_cast<zip_uint64_t>(index), 0), FileCloser{zip.zip_fclose});
@@ -260,7 +265,7 @@ std::string optionsFromArchive(std::string_view archive, const std::string& file
         filled += static_cast<std::size_t>(n);
     }
     if (filled > kMaxOptionsBytes)
-        throw SkinError(fileName + ": Options.dat is larger than " + std::to_string(kMaxOptionsBytes / 1024) + " KiB");
+        throw tooLarge(fileName + ": Options.dat is", kMaxOptionsBytes);
     text.resize(filled);
     return text;
 }
@@ -327,9 +332,8 @@ std::string styleSheet(const SkinOptions& options)
 
     sheet += "QDialog, QMessageBox { background-color: " + get("DIALOG", "Color", formColor.c_str()) + "; }\n";
     sheet += "QDialog QLabel, QMessageBox QLabel { color: " + get("DIALOG", "TextColor", formText.c_str()) + ";"
-        + (options.count("DIALOG") && options.at("DIALOG").count("FontSize")
-               ? " font-size: " + options.at("DIALOG").at("FontSize") + "px;"
-               : std::string())
+        + (get("DIALOG", "FontSize", "").empty() ? std::string()
+                                                 : " font-size: " + get("DIALOG", "FontSize", "") + "px;")
         + " }\n";
     return sheet;
 }

@@ -21,6 +21,10 @@ inline constexpr std::size_t kMaxOptionsBytes = 64 * 1024;
 inline constexpr std::size_t kMaxArchiveBytes = 1024 * 1024;
 inline constexpr long long kMaxArchiveEntries = 64;
 
+// The error for something over a size limit: subject, then " larger than
+// <limit> KiB" ("x.dat:" or "x.asz: Options.dat is" as subject).
+SkinError tooLarge(const std::string& subject, std::size_t maxBytes);
+
 // The settings of a skin: section, then key, then value. Every section and
 // key is one of the format's (docs/skins.md); every value has been checked
 // against its key's type, so it can go into a style sheet as it stands.

@@ -18,17 +18,15 @@ namespace {
 // Reads a whole file of at most maxBytes.
 std::string readFile(const QString& path, std::size_t maxBytes)
 {
+    const std::string name = QDir::toNativeSeparators(path).toStdString();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw SkinError(QDir::toNativeSeparators(path).toStdString() + ": cannot be opened ("
-                        + file.errorString().toStdString() + ")");
+        throw SkinError(name + ": cannot be opened (" + file.errorString().toStdString() + ")");
     const QByteArray bytes = file.read(static_cast<qint64>(maxBytes) + 1);
     if (file.error() != QFileDevice::NoError)
-        throw SkinError(QDir::toNativeSeparators(path).toStdString() + ": cannot be read ("
-                        + file.errorString().toStdString() + ")");
+        throw SkinError(name + ": cannot be read (" + file.errorString().toStdString() + ")");
     if (static_cast<std::size_t>(bytes.size()) > maxBytes)
-        throw SkinError(QDir::toNativeSeparators(path).toStdString() + ": larger than "
-                        + std::to_string(maxBytes / 1024) + " KiB");
+        throw tooLarge(name + ":", maxBytes);
     return bytes.toStdString();
 }
 

@@ -81,6 +81,12 @@ skin::TsCheckBox* checkBox(QWidget* form, const char* name, QRect rect, const QS
     return control;
 }
 
+QFont scaledFont(QFont font, double ratio)
+{
+    font.setPixelSize(static_cast<int>(std::lround(font.pixelSize() * ratio)));
+    return font;
+}
+
 // Scales a rectangle by its right and bottom edges, as the layout rule says.
 QRect scaled(const QRect& rect, double ratio)
 {
@@ -166,15 +172,10 @@ void TForm2::scaleForTextHeight(int textHeight)
     const double ratio = double(textHeight) / kDesignTextHeight;
     for (QWidget* control : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         control->setGeometry(scaled(control->geometry(), ratio));
-        if (control != sStatusBar1 && control->testAttribute(Qt::WA_SetFont) && control->font().pixelSize() > 0) {
-            QFont font = control->font();
-            font.setPixelSize(static_cast<int>(std::lround(font.pixelSize() * ratio)));
-            control->setFont(font);
-        }
+        if (control != sStatusBar1 && control->testAttribute(Qt::WA_SetFont) && control->font().pixelSize() > 0)
+            control->setFont(scaledFont(control->font(), ratio));
     }
-    QFont windowFont = font();
-    windowFont.setPixelSize(static_cast<int>(std::lround(windowFont.pixelSize() * ratio)));
-    setFont(windowFont);
+    setFont(scaledFont(font(), ratio));
     resize(scaled(QRect(QPoint(0, 0), kDesignClientSize), ratio).size());
 }
 
