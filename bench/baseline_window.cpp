@@ -35,8 +35,12 @@ int main(int argc, char* argv[])
     window.resize(616, 358);
     // The same texts as Kestrival's window, so that both lay out and paint
     // the same glyphs.
-    const QString labels[] = {QStringLiteral("Очей ранга (сейчас)"), QStringLiteral("Очей ранга, до повышения"),
-                              QStringLiteral("%"), QStringLiteral("%"), QStringLiteral("%"), QStringLiteral("%"),
+    const QString labels[] = {QStringLiteral("Очей ранга (сейчас)"),
+                              QStringLiteral("Очей ранга, до повышения"),
+                              QStringLiteral("%"),
+                              QStringLiteral("%"),
+                              QStringLiteral("%"),
+                              QStringLiteral("%"),
                               QStringLiteral("%")};
     for (int i = 0; i < 7; ++i) {
         auto* label = new QLabel(labels[i], &window);
@@ -45,9 +49,9 @@ int main(int argc, char* argv[])
             label->setFont(heading);
         label->adjustSize();
     }
-    const QString placeholders[] = {QStringLiteral("Тут будет кол-во мобов..."),
-                                    QStringLiteral("Тут будет кол-во кораблей..."),
-                                    QStringLiteral("Тут будет кол-во портов...")};
+    const QString placeholders[]
+        = {QStringLiteral("Тут будет кол-во мобов..."), QStringLiteral("Тут будет кол-во кораблей..."),
+           QStringLiteral("Тут будет кол-во портов...")};
     for (const QString& placeholder : placeholders) {
         auto* memo = new QPlainTextEdit(placeholder, &window);
         memo->setGeometry(432, 0, 185, 361);
@@ -64,11 +68,11 @@ int main(int argc, char* argv[])
     auto* bar = new QStatusBar(&window);
     bar->setGeometry(0, 339, 616, 19);
     bar->setFont(QApplication::font(bar)); // the system's own status-bar font
-    bar->addWidget(new QLabel(QStringLiteral("Автор: команда Kestrival · Сообщество пилотов: kestrival.example.org"), bar),
-                   1);
-    const QString captions[] = {QStringLiteral("Стим (опыт)"),        QStringLiteral("Стим (честь)"),
-                                QStringLiteral("Дизайн (честь +10%)"), QStringLiteral("Дизайн (опыт +10%)"),
-                                QStringLiteral("Досье (Опыт)"),        QStringLiteral("Досье (Честь)")};
+    bar->addWidget(
+        new QLabel(QStringLiteral("Автор: команда Kestrival · Сообщество пилотов: kestrival.example.org"), bar), 1);
+    const QString captions[]
+        = {QStringLiteral("Стим (опыт)"),        QStringLiteral("Стим (честь)"), QStringLiteral("Дизайн (честь +10%)"),
+           QStringLiteral("Дизайн (опыт +10%)"), QStringLiteral("Досье (Опыт)"), QStringLiteral("Досье (Честь)")};
     for (int i = 0; i < 6; ++i) {
         auto* box = new QCheckBox(captions[i], &window);
         box->setGeometry(223, 156 + 20 * i, 90, 20);

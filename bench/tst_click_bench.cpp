@@ -35,7 +35,8 @@ private slots:
         form.sEdit2->setText(QStringLiteral("250000"));
         form.sCheckBox1->setChecked(true);
         form.sButton1->click();
-        QBENCHMARK {
+        QBENCHMARK
+        {
             form.sButton1->click();
             if (paint) {
                 // Lay out and paint the new lines, as the next frame does.

@@ -46,39 +46,43 @@ bool usableSeparator(const QString& text)
 int run(const QStringList& arguments, std::ostream& out, std::ostream& err)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Prints how many kills of each kind of target close the gap between the rank\n"
-        "points NOW and the rank points just before the next PROMOTION.\n"
-        "\n"
-        "Exit status: 0 on success, 1 when a text is not a number, 2 on wrong usage."));
+    parser.setApplicationDescription(
+        QStringLiteral("Prints how many kills of each kind of target close the gap between the rank\n"
+                       "points NOW and the rank points just before the next PROMOTION.\n"
+                       "\n"
+                       "Exit status: 0 on success, 1 when a text is not a number, 2 on wrong usage."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
 
     const auto percentOption = [](const QString& name, const QString& what) {
         return QCommandLineOption(name, what, QStringLiteral("TEXT"), QStringLiteral("0"));
     };
-    const QCommandLineOption boosterXp(QStringLiteral("booster-xp"), QStringLiteral("Tick \"Стим (опыт)\", the experience booster."));
-    const QCommandLineOption boosterXpPercent =
-        percentOption(QStringLiteral("booster-xp-percent"), QStringLiteral("Percentage of the experience booster (default 0)."));
-    const QCommandLineOption boosterHonor(QStringLiteral("booster-honor"), QStringLiteral("Tick \"Стим (честь)\", the honour booster."));
-    const QCommandLineOption boosterHonorPercent =
-        percentOption(QStringLiteral("booster-honor-percent"), QStringLiteral("Percentage of the honour booster (default 0)."));
-    const QCommandLineOption designHonor(QStringLiteral("design-honor"), QStringLiteral("Tick \"Дизайн (честь +10%)\"."));
+    const QCommandLineOption boosterXp(QStringLiteral("booster-xp"),
+                                       QStringLiteral("Tick \"Стим (опыт)\", the experience booster."));
+    const QCommandLineOption boosterXpPercent = percentOption(
+        QStringLiteral("booster-xp-percent"), QStringLiteral("Percentage of the experience booster (default 0)."));
+    const QCommandLineOption boosterHonor(QStringLiteral("booster-honor"),
+                                          QStringLiteral("Tick \"Стим (честь)\", the honour booster."));
+    const QCommandLineOption boosterHonorPercent = percentOption(
+        QStringLiteral("booster-honor-percent"), QStringLiteral("Percentage of the honour booster (default 0)."));
+    const QCommandLineOption designHonor(QStringLiteral("design-honor"),
+                                         QStringLiteral("Tick \"Дизайн (честь +10%)\"."));
     const QCommandLineOption designXp(QStringLiteral("design-xp"), QStringLiteral("Tick \"Дизайн (опыт +10%)\"."));
-    const QCommandLineOption dossierXp(QStringLiteral("dossier-xp"), QStringLiteral("Tick \"Досье (Опыт)\", the experience dossier."));
-    const QCommandLineOption dossierXpPercent =
-        percentOption(QStringLiteral("dossier-xp-percent"), QStringLiteral("Percentage of the experience dossier (default 0)."));
-    const QCommandLineOption dossierHonor(QStringLiteral("dossier-honor"), QStringLiteral("Tick \"Досье (Честь)\", the honour dossier."));
-    const QCommandLineOption dossierHonorPercent =
-        percentOption(QStringLiteral("dossier-honor-percent"), QStringLiteral("Percentage of the honour dossier (default 0)."));
+    const QCommandLineOption dossierXp(QStringLiteral("dossier-xp"),
+                                       QStringLiteral("Tick \"Досье (Опыт)\", the experience dossier."));
+    const QCommandLineOption dossierXpPercent = percentOption(
+        QStringLiteral("dossier-xp-percent"), QStringLiteral("Percentage of the experience dossier (default 0)."));
+    const QCommandLineOption dossierHonor(QStringLiteral("dossier-honor"),
+                                          QStringLiteral("Tick \"Досье (Честь)\", the honour dossier."));
+    const QCommandLineOption dossierHonorPercent = percentOption(
+        QStringLiteral("dossier-honor-percent"), QStringLiteral("Percentage of the honour dossier (default 0)."));
     const QCommandLineOption separatorOption(
         QStringLiteral("decimal-separator"),
         QStringLiteral("Decimal separator of the percentages (default: the locale's)."), QStringLiteral("C"));
-    parser.addOptions({boosterXp, boosterXpPercent, boosterHonor, boosterHonorPercent, designHonor, designXp,
-                       dossierXp, dossierXpPercent, dossierHonor, dossierHonorPercent, separatorOption});
+    parser.addOptions({boosterXp, boosterXpPercent, boosterHonor, boosterHonorPercent, designHonor, designXp, dossierXp,
+                       dossierXpPercent, dossierHonor, dossierHonorPercent, separatorOption});
     parser.addPositionalArgument(QStringLiteral("NOW"), QStringLiteral("Rank points now."));
-    parser.addPositionalArgument(QStringLiteral("PROMOTION"),
-                                 QStringLiteral("Rank points just before the promotion."));
+    parser.addPositionalArgument(QStringLiteral("PROMOTION"), QStringLiteral("Rank points just before the promotion."));
 
     if (!parser.parse(arguments))
         return usageError(err, parser.errorText());
@@ -88,7 +92,8 @@ int run(const QStringList& arguments, std::ostream& out, std::ostream& err)
         QString help = parser.helpText();
         // The parser's usage line names the program as invoked and knows
         // nothing of "--".
-        help.replace(0, help.indexOf(QLatin1Char('\n')), QStringLiteral("Usage: kestrival-calc [OPTIONS] [--] NOW PROMOTION"));
+        help.replace(0, help.indexOf(QLatin1Char('\n')),
+                     QStringLiteral("Usage: kestrival-calc [OPTIONS] [--] NOW PROMOTION"));
         writeUtf8(out, help);
         return Success;
     }
@@ -98,13 +103,14 @@ int run(const QStringList& arguments, std::ostream& out, std::ostream& err)
     }
     const QStringList texts = parser.positionalArguments();
     if (texts.size() != 2)
-        return usageError(err, QStringLiteral("expected the two rank texts NOW and PROMOTION, got %1").arg(texts.size()));
+        return usageError(err,
+                          QStringLiteral("expected the two rank texts NOW and PROMOTION, got %1").arg(texts.size()));
 
     calc::CalculationInput input;
     input.sEdit1 = texts[0].toStdU16String();
     input.sEdit2 = texts[1].toStdU16String();
-    input.bonus.ticks = {parser.isSet(boosterXp),  parser.isSet(boosterHonor), parser.isSet(designHonor),
-                         parser.isSet(designXp),   parser.isSet(dossierXp),    parser.isSet(dossierHonor)};
+    input.bonus.ticks = {parser.isSet(boosterXp), parser.isSet(boosterHonor), parser.isSet(designHonor),
+                         parser.isSet(designXp),  parser.isSet(dossierXp),    parser.isSet(dossierHonor)};
     input.bonus.sEdit4 = parser.value(boosterXpPercent).toStdU16String();
     input.bonus.sEdit5 = parser.value(boosterHonorPercent).toStdU16String();
     input.bonus.sEdit3 = parser.value(dossierXpPercent).toStdU16String();
@@ -112,9 +118,10 @@ int run(const QStringList& arguments, std::ostream& out, std::ostream& err)
     if (parser.isSet(separatorOption)) {
         const QString separator = parser.value(separatorOption);
         if (!usableSeparator(separator))
-            return usageError(err, QStringLiteral("the decimal separator must be one ASCII punctuation character, "
-                                                  "not '%1'")
-                                       .arg(separator));
+            return usageError(err,
+                              QStringLiteral("the decimal separator must be one ASCII punctuation character, "
+                                             "not '%1'")
+                                  .arg(separator));
         input.decimalSeparator = separator.front().unicode();
     } else {
         input.decimalSeparator = toolkit::currentDecimalSeparator();

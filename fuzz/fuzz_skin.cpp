@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     try {
-        const std::string text = data[0] % 2 == 0 ? std::string(bytes) : optionsFromArchive(bytes, "fuzz.asz", linkedZipFunctions());
+        const std::string text
+            = data[0] % 2 == 0 ? std::string(bytes) : optionsFromArchive(bytes, "fuzz.asz", linkedZipFunctions());
         const SkinOptions options = parseOptions(text, "Options.dat");
         const std::string sheet = styleSheet(options);
         const std::string plain = styleSheet(SkinOptions());
@@ -30,7 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             plainOpened += c == '{' || c == '}';
         if (opened != plainOpened)
             std::abort();
-    } catch (const SkinError&) {
-    }
+    } catch (const SkinError&) { }
     return 0;
 }

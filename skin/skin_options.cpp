@@ -82,10 +82,10 @@ std::string checkedValue(ValueType type, std::string_view value)
 {
     switch (type) {
     case ValueType::Colour: {
-        const bool hex = value.size() == 7 && value[0] == '#'
-            && std::all_of(value.begin() + 1, value.end(), [](char c) {
-                   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-               });
+        const bool hex
+            = value.size() == 7 && value[0] == '#' && std::all_of(value.begin() + 1, value.end(), [](char c) {
+                  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+              });
         return hex ? std::string(value) : std::string();
     }
     case ValueType::Pixels:
@@ -99,11 +99,9 @@ std::string checkedValue(ValueType type, std::string_view value)
     case ValueType::Boolean:
         return value == "true" || value == "false" ? std::string(value) : std::string();
     case ValueType::FontFamily: {
-        const bool plain = !value.empty() && value.size() <= 64
-            && std::all_of(value.begin(), value.end(), [](char c) {
-                   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' '
-                       || c == '-';
-               });
+        const bool plain = !value.empty() && value.size() <= 64 && std::all_of(value.begin(), value.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '-';
+        });
         return plain ? std::string(value) : std::string();
     }
     }
@@ -228,7 +226,7 @@ std::string optionsFromArchive(std::string_view archive, const std::string& file
         throw SkinError(fileName + ": cannot be read");
     }
     std::unique_ptr<zip_t, ArchiveCloser> opened(zip.zip_open_from_source(source, ZIP_RDONLY, &error),
-                                                  ArchiveCloser{zip.zip_discard});
+                                                 ArchiveCloser{zip.zip_discard});
     if (!opened) {
         zip.zip_source_free(source);
         const std::string reason = zip.zip_error_strerror(&error);
@@ -244,13 +242,14 @@ std::string optionsFromArchive(std::string_view archive, const std::string& file
         throw SkinError(fileName + ": Options.dat is missing");
     zip_stat_t stat;
     zip.zip_stat_init(&stat);
-    if (zip.zip_stat_index(opened.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+    if (zip.zip_stat_index(opened.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0
+        || !(stat.valid & ZIP_STAT_SIZE))
         throw SkinError(fileName + ": Options.dat cannot be read");
     if (stat.size > kMaxOptionsBytes)
         throw tooLarge(fileName + ": Options.dat is", kMaxOptionsBytes);
 
-    std::unique_ptr<zip_file_t, FileCloser> file(
-        zip.zip_fopen_index(opened.get(), static_cast<zip_uint64_t>(index), 0), FileCloser{zip.zip_fclose});
+    std::unique_ptr<zip_file_t, FileCloser> file(zip.zip_fopen_index(opened.get(), static_cast<zip_uint64_t>(index), 0),
+                                                 FileCloser{zip.zip_fclose});
     if (!file)
         throw SkinError(fileName + ": Options.dat cannot be read (" + zip.zip_strerror(opened.get()) + ")");
     // Read one byte more than allowed, so a size that lies is caught too.
@@ -288,36 +287,37 @@ std::string styleSheet(const SkinOptions& options)
     sheet += "kestrival--skin--TsLabel { color: " + get("LABEL", "TextColor", formText.c_str())
         + "; background: transparent; }\n";
 
-    sheet += editSelector + " { background-color: " + get("EDIT", "Color", "#FFFFFF") + "; color: "
-        + get("EDIT", "TextColor", "#000000") + "; border: " + get("EDIT", "BorderWidth", "1") + "px solid "
-        + get("EDIT", "BorderColor", "#7A7A7A") + "; border-radius: " + get("EDIT", "BorderRadius", "0")
+    sheet += editSelector + " { background-color: " + get("EDIT", "Color", "#FFFFFF")
+        + "; color: " + get("EDIT", "TextColor", "#000000") + "; border: " + get("EDIT", "BorderWidth", "1")
+        + "px solid " + get("EDIT", "BorderColor", "#7A7A7A") + "; border-radius: " + get("EDIT", "BorderRadius", "0")
         + "px; selection-background-color: " + get("EDIT", "SelectionColor", "#3399FF")
         + "; selection-color: " + get("EDIT", "SelectionTextColor", "#FFFFFF") + "; }\n";
     sheet += editSelector + ":hover { border-color: " + get("EDIT", "HotBorderColor", "#7A7A7A") + "; }\n";
     sheet += editSelector + ":focus { border-color: " + get("EDIT", "FocusBorderColor", "#3399FF") + "; }\n";
 
     const std::string buttonColor = get("BUTTON", "Color", "#E1E1E1");
-    sheet += buttonSelector + " { background-color: " + buttonColor + "; color: " + get("BUTTON", "TextColor", "#000000")
-        + "; border: " + get("BUTTON", "BorderWidth", "1") + "px solid " + get("BUTTON", "BorderColor", "#ADADAD")
-        + "; border-radius: " + get("BUTTON", "BorderRadius", "0") + "px; padding: 2px 8px; font-weight: "
-        + (get("BUTTON", "FontBold", "false") == "true" ? "bold" : "normal") + "; }\n";
+    sheet += buttonSelector + " { background-color: " + buttonColor + "; color: "
+        + get("BUTTON", "TextColor", "#000000") + "; border: " + get("BUTTON", "BorderWidth", "1") + "px solid "
+        + get("BUTTON", "BorderColor", "#ADADAD") + "; border-radius: " + get("BUTTON", "BorderRadius", "0")
+        + "px; padding: 2px 8px; font-weight: " + (get("BUTTON", "FontBold", "false") == "true" ? "bold" : "normal")
+        + "; }\n";
     sheet += "*[skinSection=\"BUTTON\"]:hover, QDialog QPushButton:hover { background-color: "
-        + get("BUTTON", "HotColor", buttonColor.c_str()) + "; border-color: "
-        + get("BUTTON", "HotBorderColor", "#0078D7") + "; }\n";
+        + get("BUTTON", "HotColor", buttonColor.c_str())
+        + "; border-color: " + get("BUTTON", "HotBorderColor", "#0078D7") + "; }\n";
     // The focus shows as the hot border, in place of a dotted rectangle.
     sheet += "*[skinSection=\"BUTTON\"]:focus, QDialog QPushButton:focus { border-color: "
         + get("BUTTON", "HotBorderColor", "#0078D7") + "; outline: none; }\n";
     sheet += "*[skinSection=\"BUTTON\"]:pressed, QDialog QPushButton:pressed { background-color: "
-        + get("BUTTON", "PressedColor", buttonColor.c_str()) + "; color: "
-        + get("BUTTON", "PressedTextColor", get("BUTTON", "TextColor", "#000000").c_str()) + "; }\n";
+        + get("BUTTON", "PressedColor", buttonColor.c_str())
+        + "; color: " + get("BUTTON", "PressedTextColor", get("BUTTON", "TextColor", "#000000").c_str()) + "; }\n";
 
     const std::string boxSize = get("CHECKBOX", "BoxSize", "13");
-    sheet += boxSelector + " { color: " + get("CHECKBOX", "TextColor", formText.c_str()) + "; background-color: "
-        + formColor + "; spacing: 5px; }\n";
+    sheet += boxSelector + " { color: " + get("CHECKBOX", "TextColor", formText.c_str())
+        + "; background-color: " + formColor + "; spacing: 5px; }\n";
     sheet += boxSelector + ":hover { color: " + get("CHECKBOX", "HotTextColor", formText.c_str()) + "; }\n";
     sheet += boxSelector + "::indicator { width: " + boxSize + "px; height: " + boxSize + "px; border: 1px solid "
-        + get("CHECKBOX", "BoxBorderColor", "#333333") + "; border-radius: 2px; background-color: "
-        + get("CHECKBOX", "BoxColor", "#FFFFFF") + "; }\n";
+        + get("CHECKBOX", "BoxBorderColor", "#333333")
+        + "; border-radius: 2px; background-color: " + get("CHECKBOX", "BoxColor", "#FFFFFF") + "; }\n";
     sheet += boxSelector + "::indicator:hover { border-color: "
         + get("CHECKBOX", "HotBoxBorderColor", get("CHECKBOX", "BoxBorderColor", "#333333").c_str()) + "; }\n";
     // A ticked box is filled with the check colour.

@@ -49,10 +49,7 @@ TsCheckBox::TsCheckBox(QWidget* parent)
     setAutoFillBackground(true);
 }
 
-void TsCheckBox::autoSize()
-{
-    resize(sizeHint().width(), height());
-}
+void TsCheckBox::autoSize() { resize(sizeHint().width(), height()); }
 
 TsButton::TsButton(QWidget* parent)
     : QPushButton(parent)

@@ -52,7 +52,8 @@ const ZipFunctions& loadedZipFunctions()
     KESTRIVAL_ZIP_FUNCTIONS(KESTRIVAL_ZIP_PRESENT)
 #undef KESTRIVAL_ZIP_PRESENT
     if (!complete)
-        throw SkinError("packed skins need libzip, which cannot be loaded (" + library.errorString().toStdString() + ")");
+        throw SkinError("packed skins need libzip, which cannot be loaded (" + library.errorString().toStdString()
+                        + ")");
     return functions;
 }
 
@@ -71,8 +72,7 @@ void showSkinError(const SkinError& error)
 
 TsSkinManager::TsSkinManager(QObject* parent)
     : QObject(parent)
-{
-}
+{ }
 
 void TsSkinManager::setSkinName(const QString& name)
 {
@@ -81,21 +81,20 @@ void TsSkinManager::setSkinName(const QString& name)
     if (!m_active || name.isEmpty())
         return;
     // A name is a file name in the skin folder, never a path.
-    const bool plainName = !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && name != u"."
-        && name != u"..";
+    const bool plainName
+        = !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && name != u"." && name != u"..";
     const QDir folder(m_skinDirectory);
     const QString packed = folder.filePath(name + QStringLiteral(".asz"));
     const QString options = folder.filePath(name + QStringLiteral("/Options.dat"));
     try {
         if (plainName && QFileInfo(packed).isFile()) {
             const std::string fileName = QDir::toNativeSeparators(packed).toStdString();
-            m_styleSheet = QString::fromStdString(
-                styleSheet(parseOptions(optionsFromArchive(readFile(packed, kMaxArchiveBytes), fileName,
-                                                           loadedZipFunctions()),
-                                        fileName + ": Options.dat")));
+            m_styleSheet = QString::fromStdString(styleSheet(
+                parseOptions(optionsFromArchive(readFile(packed, kMaxArchiveBytes), fileName, loadedZipFunctions()),
+                             fileName + ": Options.dat")));
         } else if (plainName && QFileInfo(options).isFile()) {
-            m_styleSheet = QString::fromStdString(styleSheet(parseOptions(
-                readFile(options, kMaxOptionsBytes), QDir::toNativeSeparators(options).toStdString())));
+            m_styleSheet = QString::fromStdString(styleSheet(
+                parseOptions(readFile(options, kMaxOptionsBytes), QDir::toNativeSeparators(options).toStdString())));
         } else {
             // No skin to be found: the program carries none of its own, so
             // the manager switches itself off without a word.

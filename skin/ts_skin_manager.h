@@ -27,9 +27,9 @@ public:
     struct ThirdPartyLists
     {
         QStringList ThirdButtons;
-        QStringList ThirdEdits, ThirdBitBtns, ThirdCheckBoxes, ThirdGroupBoxes, ThirdListViews, ThirdPanels,
-            ThirdGrids, ThirdTreeViews, ThirdComboBoxes, ThirdWWEdits, ThirdVirtualTrees, ThirdGridEh,
-            ThirdPageControl, ThirdTabControl, ThirdToolBar, ThirdStatusBar, ThirdSpeedButton;
+        QStringList ThirdEdits, ThirdBitBtns, ThirdCheckBoxes, ThirdGroupBoxes, ThirdListViews, ThirdPanels, ThirdGrids,
+            ThirdTreeViews, ThirdComboBoxes, ThirdWWEdits, ThirdVirtualTrees, ThirdGridEh, ThirdPageControl,
+            ThirdTabControl, ThirdToolBar, ThirdStatusBar, ThirdSpeedButton;
     };
 
     QString SkinDirectory() const { return m_skinDirectory; }

@@ -29,8 +29,7 @@ QString applicationTitle(QStringView executablePath)
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
-{
-}
+{ }
 
 Application::~Application()
 {

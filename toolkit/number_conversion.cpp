@@ -12,10 +12,7 @@ namespace {
 
 constexpr char16_t kBlank = u' ';
 
-bool isDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 int hexValue(char16_t c)
 {
@@ -36,10 +33,7 @@ int hexValue(char16_t c)
     throw EConvertError(std::move(message), before.size(), text.size());
 }
 
-[[noreturn]] void rejectInteger(std::u16string_view text)
-{
-    reject(u"''", text, u"'' is not a valid integer value");
-}
+[[noreturn]] void rejectInteger(std::u16string_view text) { reject(u"''", text, u"'' is not a valid integer value"); }
 
 [[noreturn]] void rejectFloat(std::u16string_view text)
 {
@@ -123,8 +117,7 @@ EConvertError::EConvertError(std::u16string message, std::size_t quoteStart, std
     , m_message(std::move(message))
     , m_quoteStart(std::min(quoteStart, m_message.size()))
     , m_quoteLength(std::min(quoteLength, m_message.size() - m_quoteStart))
-{
-}
+{ }
 
 std::u16string EConvertError::abridgedMessage(std::size_t maxQuoted) const
 {

@@ -246,16 +246,16 @@ void MainWindowTest::tabCycleBeforeAndAfterTheFirstCalculation()
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     QTRY_COMPARE(QApplication::focusWidget(), m_form->sEdit1);
 
-    const QStringList before = {"sEdit2",     "sButton1",   "sCheckBox1", "sEdit3", "sCheckBox2",
-                                "sEdit4",     "sCheckBox3", "sCheckBox4", "sCheckBox5", "sEdit5",
-                                "sEdit6",     "sCheckBox6", "sEdit1"};
+    const QStringList before
+        = {"sEdit2",     "sButton1",   "sCheckBox1", "sEdit3", "sCheckBox2", "sEdit4", "sCheckBox3",
+           "sCheckBox4", "sCheckBox5", "sEdit5",     "sEdit6", "sCheckBox6", "sEdit1"};
     QCOMPARE(tabCycle(), before);
 
     calculate(QStringLiteral("0"), QStringLiteral("1000"));
     m_form->sEdit1->setFocus(Qt::TabFocusReason);
-    const QStringList after = {"sMemo1", "sEdit2",     "sButton1",   "sMemo3",     "sCheckBox1", "sEdit3",
-                               "sCheckBox2", "sEdit4", "sCheckBox3", "sCheckBox4", "sCheckBox5", "sEdit5",
-                               "sEdit6",     "sCheckBox6", "sMemo2",  "sEdit1"};
+    const QStringList after
+        = {"sMemo1",     "sEdit2",     "sButton1",   "sMemo3", "sCheckBox1", "sEdit3",     "sCheckBox2", "sEdit4",
+           "sCheckBox3", "sCheckBox4", "sCheckBox5", "sEdit5", "sEdit6",     "sCheckBox6", "sMemo2",     "sEdit1"};
     QCOMPARE(tabCycle(), after);
 
     // Entering an edit with the keyboard selects its whole text.
@@ -365,13 +365,16 @@ void MainWindowTest::conversionErrorShowsTheBoxAndEmptiesTheLists_data()
     QTest::addColumn<QString>("promotion");
     QTest::addColumn<bool>("boosterTicked");
     QTest::addColumn<QString>("text");
-    QTest::newRow("letters in the promotion") << "0" << "abc" << false
-                                              << QStringLiteral("''abc'' is not a valid integer value.");
-    QTest::newRow("both rejected: the promotion is quoted") << "x" << "y" << false
-                                                            << QStringLiteral("''y'' is not a valid integer value.");
-    QTest::newRow("empty current") << "" << "5" << false << QStringLiteral("'''' is not a valid integer value.");
-    QTest::newRow("bonus step first") << "x" << "y" << true
-                                      << QStringLiteral("'p' is not a valid floating point value.");
+    QTest::newRow("letters in the promotion")
+        << "0"
+        << "abc" << false << QStringLiteral("''abc'' is not a valid integer value.");
+    QTest::newRow("both rejected: the promotion is quoted")
+        << "x"
+        << "y" << false << QStringLiteral("''y'' is not a valid integer value.");
+    QTest::newRow("empty current") << ""
+                                   << "5" << false << QStringLiteral("'''' is not a valid integer value.");
+    QTest::newRow("bonus step first") << "x"
+                                      << "y" << true << QStringLiteral("'p' is not a valid floating point value.");
 }
 
 void MainWindowTest::conversionErrorShowsTheBoxAndEmptiesTheLists()
@@ -441,7 +444,8 @@ void MainWindowTest::hugeRankTextIsQuotedAbridged()
     m_form->sButton1->click();
     qInfo("a ten-million-character rank text is rejected in %lld ms", timer.elapsed());
     QCOMPARE(m_boxes.size(), 1u);
-    QCOMPARE(m_boxes.front().text, QStringLiteral("''") + huge.left(1000) + QStringLiteral("\u2026'' is not a valid integer value."));
+    QCOMPARE(m_boxes.front().text,
+             QStringLiteral("''") + huge.left(1000) + QStringLiteral("\u2026'' is not a valid integer value."));
 }
 
 void MainWindowTest::decimalSeparatorIsReadOnEveryRun()
@@ -548,12 +552,17 @@ void MainWindowTest::applicationTitle_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
-    QTest::newRow("cut at the first dot, rest lower case") << "RadaRudi.Final.EXE" << "Radarudi";
-    QTest::newRow("Windows folder dropped") << "C:\\Games\\RadaRudi.Final.EXE" << "Radarudi";
-    QTest::newRow("POSIX folder dropped") << "/usr/bin/kestrival" << "kestrival";
-    QTest::newRow("first letter kept as it is") << "kESTRIVAL" << "kestrival";
+    QTest::newRow("cut at the first dot, rest lower case") << "RadaRudi.Final.EXE"
+                                                           << "Radarudi";
+    QTest::newRow("Windows folder dropped") << "C:\\Games\\RadaRudi.Final.EXE"
+                                            << "Radarudi";
+    QTest::newRow("POSIX folder dropped") << "/usr/bin/kestrival"
+                                          << "kestrival";
+    QTest::newRow("first letter kept as it is") << "kESTRIVAL"
+                                                << "kestrival";
     QTest::newRow("Cyrillic lower-cased") << "/opt/ПИЛОТ.exe" << QStringLiteral("Пилот");
-    QTest::newRow("leading dot leaves nothing") << "/home/u/.hidden" << "";
+    QTest::newRow("leading dot leaves nothing") << "/home/u/.hidden"
+                                                << "";
 }
 
 void MainWindowTest::applicationTitle()

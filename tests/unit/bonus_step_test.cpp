@@ -26,8 +26,7 @@ std::array<bool, 6> boxes(std::string_view flags)
     return ticks;
 }
 
-BonusInputs bonus(std::string_view flags, std::u16string e3, std::u16string e4, std::u16string e5,
-                  std::u16string e6)
+BonusInputs bonus(std::string_view flags, std::u16string e3, std::u16string e4, std::u16string e5, std::u16string e6)
 {
     BonusInputs inputs;
     inputs.ticks = boxes(flags);

@@ -108,7 +108,7 @@ TEST(Calculation, GapOfAThousand)
 {
     const CalculationResult result = calculate(ranks(u"0", u"1000"));
     const std::vector<std::u16string> ships = {
-        u"17 Голиафов", u"21 Веников", u"333 Пипеток", u"167 Ямато", u"83 Леончиков",
+        u"17 Голиафов", u"21 Веников", u"333 Пипеток",  u"167 Ямато", u"83 Леончиков",
         u"56 Defcom",   u"33 Пираний", u"22 Ностриков", u"24 Бигов",
     };
     EXPECT_EQ(linesOf(result, ResultList::Ships), ships);
@@ -197,7 +197,8 @@ TEST(Calculation, CountsAtTheEdgesOfTheIntegerRange)
 // exact enough for every gap of this size, so it serves as the oracle here.
 TEST(KillCount, AgreesWithRoundToNearestEvenOfTheQuotient)
 {
-    const std::int64_t edges[] = {-4294967295LL, -4294967294LL, -2147483648LL, 2147483647LL, 4294967294LL, 4294967295LL};
+    const std::int64_t edges[]
+        = {-4294967295LL, -4294967294LL, -2147483648LL, 2147483647LL, 4294967294LL, 4294967295LL};
     for (const TargetRow& row : kTargetCatalogue) {
         SCOPED_TRACE(toUtf8(row.displayName));
         for (std::int64_t gap = -20000; gap <= 20000; ++gap)

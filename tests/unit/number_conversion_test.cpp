@@ -28,10 +28,7 @@ std::u16string rejectionOf(Conversion convert)
     return {};
 }
 
-std::u16string repeated(char16_t c, std::size_t count)
-{
-    return std::u16string(count, c);
-}
+std::u16string repeated(char16_t c, std::size_t count) { return std::u16string(count, c); }
 
 } // namespace
 
@@ -96,7 +93,7 @@ TEST(StrToInt, RejectsEverythingElseQuotingTheText)
         u"00x1",
         u"12a",
         u"\uFF11\uFF12", // full-width digits
-        u"\u0661",       // Arabic-Indic digit one
+        u"\u0661", // Arabic-Indic digit one
     };
     for (const std::u16string& text : rows) {
         SCOPED_TRACE(toUtf8(text));
@@ -147,7 +144,7 @@ TEST(StrToFloat, RejectsEverythingElseQuotingTheText)
         u"1,5",
         u"1 000",
         u"1.2.3",
-        u"1e5000",  // a digit is left over once the exponent reached 500
+        u"1e5000", // a digit is left over once the exponent reached 500
         u"1e-5000",
         u"1e500 0",
         u"1e4933",
@@ -243,5 +240,6 @@ TEST(EConvertError, AbridgesOnlyTheQuotedText)
     EXPECT_EQ(errorFor(u"abcde\U0001F680x").abridgedMessage(6), u"''abcde\u2026'' is not a valid integer value");
     const EConvertError huge = errorFor(std::u16string(10'000'000, u'9'));
     EXPECT_EQ(huge.message().size(), 10'000'000u + 33u);
-    EXPECT_EQ(huge.abridgedMessage(1000), u"''" + std::u16string(1000, u'9') + u"\u2026'' is not a valid integer value");
+    EXPECT_EQ(huge.abridgedMessage(1000),
+              u"''" + std::u16string(1000, u'9') + u"\u2026'' is not a valid integer value");
 }

@@ -68,7 +68,8 @@ TEST(SkinOptions, NamesTheFileAndLineOfEveryFault)
         {"named colour", "[FORM]\nColor = red\n", "x.dat, line 2: bad value 'red' for Color"},
         {"style sheet smuggled into a colour", "[FORM]\nColor = #FFFFFF; } QWidget { image: url(/etc/passwd)\n",
          "x.dat, line 2: bad value '#FFFFFF; } QWidget { image: url(/etc/pas...' for Color"},
-        {"quote in a font family", "[FORM]\nFontFamily = Tahoma\"; }\n", "x.dat, line 2: bad value 'Tahoma\"; }' for FontFamily"},
+        {"quote in a font family", "[FORM]\nFontFamily = Tahoma\"; }\n",
+         "x.dat, line 2: bad value 'Tahoma\"; }' for FontFamily"},
         {"pixels out of range", "[EDIT]\nBorderWidth = 12\n", "x.dat, line 2: bad value '12' for BorderWidth"},
         {"negative pixels", "[EDIT]\nBorderRadius = -1\n", "x.dat, line 2: bad value '-1' for BorderRadius"},
         {"font size too small", "[DIALOG]\nFontSize = 5\n", "x.dat, line 2: bad value '5' for FontSize"},
@@ -117,12 +118,15 @@ TEST(SkinArchive, RefusesDamagedIncompleteAndOversizedArchives)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(errorOf([&] { optionsFromArchive(row.archive, "E.asz", linkedZipFunctions()); }).rfind(row.messageStart, 0), 0u)
+        EXPECT_EQ(
+            errorOf([&] { optionsFromArchive(row.archive, "E.asz", linkedZipFunctions()); }).rfind(row.messageStart, 0),
+            0u)
             << errorOf([&] { optionsFromArchive(row.archive, "E.asz", linkedZipFunctions()); });
     }
     // A damaged byte is caught either when the archive is opened or when
     // Options.dat is read, never passed on.
-    const std::string message = errorOf([&] { parseOptions(optionsFromArchive(flipped, "E.asz", linkedZipFunctions()), "E.asz"); });
+    const std::string message
+        = errorOf([&] { parseOptions(optionsFromArchive(flipped, "E.asz", linkedZipFunctions()), "E.asz"); });
     EXPECT_NE(message, "(none)");
 }
 

@@ -77,11 +77,11 @@ TEST(WindowsResources, CarryTheIconAsMainiconAndTheManifest)
     const QByteArray ico = readSource("data/icons/kestrival.ico");
     ASSERT_GE(ico.size(), 22 + 40 + 1024 + 256 + 64);
     const auto byte = [&ico](int i) { return static_cast<unsigned char>(ico[i]); };
-    EXPECT_EQ(byte(2) | byte(3) << 8, 1);     // an icon
-    EXPECT_EQ(byte(4) | byte(5) << 8, 1);     // one image
-    EXPECT_EQ(byte(6), 16);                   // width
-    EXPECT_EQ(byte(7), 16);                   // height
-    EXPECT_EQ(byte(12) | byte(13) << 8, 8);   // bits per pixel
+    EXPECT_EQ(byte(2) | byte(3) << 8, 1); // an icon
+    EXPECT_EQ(byte(4) | byte(5) << 8, 1); // one image
+    EXPECT_EQ(byte(6), 16); // width
+    EXPECT_EQ(byte(7), 16); // height
+    EXPECT_EQ(byte(12) | byte(13) << 8, 8); // bits per pixel
     EXPECT_EQ(byte(22 + 14) | byte(22 + 15) << 8, 8);
     EXPECT_EQ(byte(22 + 32) | byte(22 + 33) << 8, 256); // colours used
 }
