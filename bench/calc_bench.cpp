@@ -19,7 +19,7 @@ void bmCalculation(benchmark::State& state)
     input.bonus.ticks = {true, true, true, true, true, true};
     input.bonus.sEdit4 = u"10";
     input.bonus.sEdit3 = u"5";
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         benchmark::DoNotOptimize(calc::calculate(input));
 }
 BENCHMARK(bmCalculation);
@@ -28,7 +28,7 @@ BENCHMARK(bmCalculation);
 void bmStrToIntLong(benchmark::State& state)
 {
     const std::u16string text = std::u16string(static_cast<std::size_t>(state.range(0)) - 1, u'0') + u"7";
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         benchmark::DoNotOptimize(toolkit::StrToInt(text));
     state.SetComplexityN(state.range(0));
 }
@@ -37,7 +37,7 @@ BENCHMARK(bmStrToIntLong)->RangeMultiplier(10)->Range(10, 10'000'000)->Complexit
 void bmStrToFloatLong(benchmark::State& state)
 {
     const std::u16string text = u"0." + std::u16string(static_cast<std::size_t>(state.range(0)) - 3, u'0') + u"5";
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         benchmark::DoNotOptimize(toolkit::StrToFloat(text, u'.'));
     state.SetComplexityN(state.range(0));
 }
@@ -47,7 +47,7 @@ BENCHMARK(bmStrToFloatLong)->RangeMultiplier(10)->Range(10, 10'000'000)->Complex
 void bmStrToFloatRejected(benchmark::State& state)
 {
     const std::u16string text = std::u16string(static_cast<std::size_t>(state.range(0)) - 1, u'1') + u"x";
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         try {
             toolkit::StrToFloat(text, u'.');
         } catch (const toolkit::EConvertError& error) {

@@ -4,6 +4,7 @@
 #include "calc/target_catalogue.h"
 #include "toolkit/number_conversion.h"
 
+#include <cassert>
 #include <charconv>
 
 namespace kestrival::calc {
@@ -80,6 +81,7 @@ std::size_t CalculationResult::lineCount(ResultList list) const
 
 std::u16string_view CalculationResult::line(ResultList list, std::size_t index) const
 {
+    assert(index < lineCount(list));
     const std::size_t row = firstRow(list) + index;
     const std::u16string_view all = m_text;
     return all.substr(m_lineStart[row], m_lineStart[row + 1] - m_lineStart[row] - 1);

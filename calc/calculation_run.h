@@ -25,7 +25,8 @@ class CalculationResult
 {
 public:
     std::size_t lineCount(ResultList list) const;
-    // index counts from 0 within the list; the line has no line break.
+    // index counts from 0 within the list and must be below lineCount(list);
+    // the line has no line break.
     std::u16string_view line(ResultList list, std::size_t index) const;
     // The list's lines, each followed by "\n".
     std::u16string_view text(ResultList list) const;

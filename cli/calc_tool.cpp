@@ -50,7 +50,8 @@ int run(const QStringList& arguments, std::ostream& out, std::ostream& err)
         QStringLiteral("Prints how many kills of each kind of target close the gap between the rank\n"
                        "points NOW and the rank points just before the next PROMOTION.\n"
                        "\n"
-                       "Exit status: 0 on success, 1 when a text is not a number, 2 on wrong usage."));
+                       "Exit status: 0 on success, 1 when a text is not a number, 2 on wrong usage,\n"
+                       "3 when the output cannot be written."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
 
@@ -140,7 +141,7 @@ int run(const QStringList& arguments, std::ostream& out, std::ostream& err)
         << toolkit::toUtf8(result.text(ResultList::Portals));
     if (!out.flush()) {
         err << kProgram << ": cannot write the output\n";
-        return ConversionFailed;
+        return OutputFailed;
     }
     return Success;
 }
@@ -150,7 +151,9 @@ int runWithArgv(int argc, const char* const* argv, std::ostream& out, std::ostre
     QStringList arguments;
     arguments.reserve(argc);
     for (int i = 0; i < argc; ++i) {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // The text as given: a leading byte-order mark is a character of it.
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         QString argument = decoder.decode(QByteArrayView(argv[i]));
         if (decoder.hasError())
             return usageError(err, QStringLiteral("argument %1 is not valid UTF-8").arg(i));

@@ -1,24 +1,24 @@
 // SPDX-License-Identifier: MIT
 #include "fuzz/fuzz_text.h"
+#include "fuzz/reference.h"
 #include "toolkit/number_conversion.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
-using namespace kestrival::toolkit;
+using namespace kestrival;
 
 namespace {
 
-// The outcome for one separator: accepted, or rejected with the exact message.
 bool accepts(const std::u16string& text, char16_t separator)
 {
     try {
-        const long double value = StrToFloat(text, separator);
-        if (!std::isfinite(value))
+        const long double value = toolkit::StrToFloat(text, separator);
+        if (std::isnan(value))
             std::abort();
         return true;
-    } catch (const EConvertError& error) {
+    } catch (const toolkit::EConvertError& error) {
         if (error.message() != u"'" + text + u"' is not a valid floating point value")
             std::abort();
         return false;
@@ -27,14 +27,17 @@ bool accepts(const std::u16string& text, char16_t separator)
 
 } // namespace
 
+// StrToFloat must accept exactly what the reference reader of the grammar
+// accepts, with either separator; texts within a hair of the overflow
+// threshold may go either way.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::u16string text = fuzzText(data, size);
-    // Swapping "." and "," in the text and in the separator changes nothing.
-    std::u16string swapped = text;
-    for (char16_t& c : swapped)
-        c = c == u'.' ? u',' : c == u',' ? u'.' : c;
-    if (accepts(text, u'.') != accepts(swapped, u','))
-        std::abort();
+    for (char16_t separator : {u'.', u','}) {
+        const fuzz::Verdict expected = fuzz::referenceFloat(text, separator);
+        const bool accepted = accepts(text, separator);
+        if (expected != fuzz::Verdict::Either && accepted != (expected == fuzz::Verdict::Accept))
+            std::abort();
+    }
     return 0;
 }

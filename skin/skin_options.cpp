@@ -5,13 +5,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <memory>
 
 namespace kestrival::skin {
 
 namespace {
 
-enum class ValueType { Colour, Pixels, Boolean, FontFamily, FontSize };
+// The value types of the format: a #RRGGBB colour, pixels from 0 to 9,
+// true or false, a plain font family, and a size of 6 to 32 pixels (a font's
+// or the check box's box).
+enum class ValueType { Colour, Pixels, Boolean, FontFamily, Size };
 
 struct KeyRule
 {
@@ -51,13 +55,13 @@ constexpr std::array kKeys{
     KeyRule{"CHECKBOX", "BoxBorderColor", ValueType::Colour},
     KeyRule{"CHECKBOX", "HotBoxBorderColor", ValueType::Colour},
     KeyRule{"CHECKBOX", "CheckColor", ValueType::Colour},
-    KeyRule{"CHECKBOX", "BoxSize", ValueType::FontSize},
+    KeyRule{"CHECKBOX", "BoxSize", ValueType::Size},
     KeyRule{"STATUSBAR", "Color", ValueType::Colour},
     KeyRule{"STATUSBAR", "TextColor", ValueType::Colour},
     KeyRule{"STATUSBAR", "BorderColor", ValueType::Colour},
     KeyRule{"DIALOG", "Color", ValueType::Colour},
     KeyRule{"DIALOG", "TextColor", ValueType::Colour},
-    KeyRule{"DIALOG", "FontSize", ValueType::FontSize},
+    KeyRule{"DIALOG", "FontSize", ValueType::Size},
 };
 
 std::string_view trimmed(std::string_view text)
@@ -90,7 +94,7 @@ std::string checkedValue(ValueType type, std::string_view value)
     }
     case ValueType::Pixels:
         return isDigits(value, 1) ? std::string(value) : std::string(); // 0 to 9
-    case ValueType::FontSize: {
+    case ValueType::Size: {
         if (!isDigits(value, 2))
             return {};
         const int size = std::stoi(std::string(value));
@@ -127,16 +131,70 @@ bool knownSection(std::string_view section)
     throw SkinError(fileName + ", line " + std::to_string(line) + ": " + what);
 }
 
-// Text from a skin, safe to quote in a message: at most 40 bytes, control
-// characters as "?".
+// Characters that change how the text around them reads without showing
+// themselves: bidirectional embeddings, overrides and isolates, zero-width
+// characters, line and paragraph separators, the byte-order mark.
+bool invisibleFormat(char32_t c)
+{
+    return c == 0x00AD || c == 0x061C || c == 0x180E || (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E)
+        || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB)
+        || (c >= 0xE0000 && c <= 0xE007F);
+}
+
+// The code point that starts text, with the length of its UTF-8 form, or a
+// length of 0 where text does not start with well-formed UTF-8.
+std::pair<char32_t, std::size_t> decodeUtf8(std::string_view text)
+{
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    const std::size_t length = lead < 0x80 ? 1
+        : lead >= 0xC2 && lead <= 0xDF     ? 2
+        : lead >= 0xE0 && lead <= 0xEF     ? 3
+        : lead >= 0xF0 && lead <= 0xF4     ? 4
+                                           : 0;
+    if (length == 0 || length > text.size())
+        return {0, 0};
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return {0, 0};
+        c = c << 6 | (byte(i) & 0x3F);
+    }
+    const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return {0, 0};
+    return {c, length};
+}
+
+// Text from a skin, safe to quote in a message: at most 40 bytes of it,
+// control characters and bytes that are not UTF-8 as "?", and characters
+// that would change how the message reads escaped as "<U+202E>".
 std::string quoted(std::string_view text)
 {
-    std::string out(text.substr(0, 40));
-    for (char& c : out) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '?';
+    constexpr std::size_t kMaxQuoted = 40;
+    std::string out;
+    std::size_t taken = 0;
+    while (taken < text.size()) {
+        const auto [c, length] = decodeUtf8(text.substr(taken));
+        if (taken + std::max<std::size_t>(length, 1) > kMaxQuoted)
+            break;
+        if (length == 0) {
+            out += '?';
+            taken += 1;
+            continue;
+        }
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+            out += '?';
+        } else if (invisibleFormat(c)) {
+            char escaped[16];
+            std::snprintf(escaped, sizeof escaped, "<U+%04X>", static_cast<unsigned>(c));
+            out += escaped;
+        } else {
+            out.append(text.substr(taken, length));
+        }
+        taken += length;
     }
-    return "'" + out + (text.size() > 40 ? "...'" : "'");
+    return "'" + out + (taken < text.size() ? "...'" : "'");
 }
 
 struct ArchiveCloser
@@ -180,9 +238,13 @@ SkinOptions parseOptions(std::string_view text, const std::string& fileName)
     std::size_t lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
-        const std::size_t end = text.find('\n');
+        // A line ends at LF, CRLF or a bare CR.
+        const std::size_t end = text.find_first_of("\r\n");
         const std::string_view line = trimmed(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (end == std::string_view::npos)
+            text = {};
+        else
+            text.remove_prefix(text.substr(end, 2) == "\r\n" ? end + 2 : end + 1);
 
         if (line.empty() || line.front() == ';' || line.front() == '#')
             continue;

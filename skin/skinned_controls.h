@@ -16,7 +16,8 @@ namespace kestrival::skin {
 inline constexpr char kSkinSectionProperty[] = "skinSection";
 
 // A caption label that an edit or a list can carry beside itself. The window
-// leaves every caption empty, so none shows.
+// leaves every caption empty, so none shows; it has no effect in this
+// toolkit, which draws no such label.
 struct TsBoundLabel
 {
     QString Caption;

@@ -46,6 +46,10 @@ public:
     bool Active() const { return m_active; }
     void setActive(bool active) { m_active = active; }
 
+    // The window's settings of these are kept as it gives them; they have no
+    // effect in this toolkit: the skin's version is for information only,
+    // the program carries no skin inside itself, and it has no menus and no
+    // controls of other libraries.
     QString SkinInfo;
     QStringList InternalSkins;
     MenuSettings MenuSupport;

@@ -69,14 +69,36 @@ int Application::run()
     return exec();
 }
 
+namespace {
+
+QWidget* errorBoxOwner(QWidget* mainForm)
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return mainForm;
+}
+
+} // namespace
+
 void Application::showException(const std::exception& error)
 {
-    QWidget* owner = activeModalWidget();
-    if (!owner)
-        owner = activeWindow();
-    if (!owner)
-        owner = mainForm();
-    m_presenter(describeError(error, m_title), owner);
+    m_presenter(describeError(error, m_title), errorBoxOwner(mainForm()));
+}
+
+void showException(const std::exception& error) noexcept
+{
+    try {
+        if (Application* application = Application::instance()) {
+            application->showException(error);
+        } else {
+            const QString title = applicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+            showMessageBox(describeError(error, title), errorBoxOwner(nullptr));
+        }
+    } catch (...) {
+        // Nothing is left to show it with; the message loop goes on.
+    }
 }
 
 } // namespace kestrival::toolkit

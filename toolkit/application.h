@@ -28,7 +28,9 @@ public:
     Application(int& argc, char** argv);
     ~Application() override;
 
-    static Application* instance() { return static_cast<Application*>(QCoreApplication::instance()); }
+    // The running application object, or null when there is none or it is
+    // not an Application (a plain QApplication in a test, say).
+    static Application* instance() { return qobject_cast<Application*>(QCoreApplication::instance()); }
 
     // The identity that names the desktop entry, the metainfo and the icon.
     static constexpr char kApplicationId[] = "org.kestrival.Kestrival";
@@ -37,10 +39,9 @@ public:
     // the program carries it) and the desktop identity.
     void initialize();
 
-    // The main form owns the task-bar button. Qt gives every top-level window
-    // its own button, so this is a setting that is kept, not enforced.
+    // Kept as the program sets it; it has no effect in this toolkit, where
+    // every top-level window has its own task-bar button.
     void setMainFormOnTaskBar(bool on) { m_mainFormOnTaskBar = on; }
-    bool mainFormOnTaskBar() const { return m_mainFormOnTaskBar; }
 
     // Creates a form owned by the application; the first one is the main form.
     template<typename Form, typename... Arguments>
@@ -71,6 +72,11 @@ private:
     ErrorPresenter m_presenter = showMessageBox;
 };
 
+// Shows an error as the default error display does: through the running
+// Application, or, where the application object is a plain QApplication,
+// in a message box owned by the active window with the executable's title.
+void showException(const std::exception& error) noexcept;
+
 // Runs an event handler. What it throws goes to the application's error
 // display instead of unwinding through Qt's event dispatch.
 template<typename Handler>
@@ -79,9 +85,9 @@ void runHandler(Handler&& handler) noexcept
     try {
         std::forward<Handler>(handler)();
     } catch (const std::exception& error) {
-        Application::instance()->showException(error);
+        showException(error);
     } catch (...) {
-        Application::instance()->showException(std::runtime_error("Unknown error"));
+        showException(std::runtime_error("Unknown error"));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <fcntl.h>
 #include <locale.h>
 #include <string>
 #include <sys/wait.h>
@@ -31,9 +32,10 @@ std::string drain(int fd)
 }
 
 // Runs the tool with the given arguments (raw bytes) and, when locale is set,
-// LC_ALL set to it. The output is small, so reading stdout before stderr
-// cannot block the child.
-Outcome runProcess(std::vector<std::string> arguments, const std::string& locale = {})
+// LC_ALL set to it; standard output goes to the file outputPath when one is
+// given. The output is small, so reading stdout before stderr cannot block
+// the child.
+Outcome runProcess(std::vector<std::string> arguments, const std::string& locale = {}, const char* outputPath = nullptr)
 {
     int outPipe[2];
     int errPipe[2];
@@ -41,7 +43,8 @@ Outcome runProcess(std::vector<std::string> arguments, const std::string& locale
         return {};
     const pid_t child = fork();
     if (child == 0) {
-        dup2(outPipe[1], 1);
+        const int output = outputPath ? open(outputPath, O_WRONLY) : outPipe[1];
+        dup2(output, 1);
         dup2(errPipe[1], 2);
         close(outPipe[0]);
         close(errPipe[0]);
@@ -102,6 +105,39 @@ TEST(CalcProcess, ExitsWithZeroOneOrTwo)
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_NE(unknown.err.find("frobnicate"), std::string::npos);
     EXPECT_EQ(unknown.out, "");
+}
+
+TEST(CalcProcess, AnOutputThatCannotBeWrittenExitsWithThree)
+{
+    const Outcome full = runProcess({"--", "0", "1000"}, {}, "/dev/full");
+    EXPECT_EQ(full.exitCode, 3);
+    EXPECT_EQ(full.err, "kestrival-calc: cannot write the output\n");
+}
+
+TEST(CalcProcess, TakesEveryTextExactlyAsGiven)
+{
+    // A byte-order mark is a character of the text like any other, so the
+    // texts are rejected as the window rejects them.
+    const Outcome rank = runProcess({"--", "0",
+                                     "\xEF\xBB\xBF"
+                                     "12"});
+    EXPECT_EQ(rank.exitCode, 1);
+    EXPECT_EQ(rank.err,
+              "''\xEF\xBB\xBF"
+              "12'' is not a valid integer value.\n");
+    const Outcome now = runProcess({"--",
+                                    "\xEF\xBB\xBF"
+                                    "0",
+                                    "12"});
+    EXPECT_EQ(now.exitCode, 1);
+    const Outcome percent = runProcess({"--booster-xp",
+                                        "--booster-xp-percent=\xEF\xBB\xBF"
+                                        "5",
+                                        "0", "12"});
+    EXPECT_EQ(percent.exitCode, 1);
+    EXPECT_EQ(percent.err,
+              "'\xEF\xBB\xBF"
+              "5' is not a valid floating point value.\n");
 }
 
 TEST(CalcProcess, RejectsArgumentsThatAreNotUtf8)

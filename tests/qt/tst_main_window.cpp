@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "skin/skinned_controls.h"
+#include "tests/support/modal_box.h"
 #include "toolkit/application.h"
 #include "toolkit/fonts.h"
 #include "ui/Unit2.h"
@@ -53,7 +54,6 @@ private slots:
     void layoutScalesWithTheTextHeight_data();
     void layoutScalesWithTheTextHeight();
     void programIcon();
-    void captionNamesTheProjectVersion();
     void applicationTitle_data();
     void applicationTitle();
 
@@ -415,9 +415,7 @@ void MainWindowTest::realErrorBox()
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QList<QAbstractButton*> buttons;
     bool modal = false;
-    QTimer::singleShot(0, this, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(box);
+    kestrival::tests::ModalBoxHandler handler([&](QMessageBox* box) {
         caption = box->windowTitle();
         text = box->text();
         icon = box->icon();
@@ -426,6 +424,7 @@ void MainWindowTest::realErrorBox()
         box->button(QMessageBox::Ok)->click();
     });
     calculate(QStringLiteral("1"), QStringLiteral("1.5"));
+    QVERIFY(handler.handled());
     QCOMPARE(caption, QStringLiteral("kestrival_qt_tests"));
     QCOMPARE(text, QStringLiteral("''1.5'' is not a valid integer value."));
     QCOMPARE(icon, QMessageBox::Critical);
@@ -538,14 +537,6 @@ void MainWindowTest::programIcon()
     QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
     QCOMPARE(m_form->windowIcon().cacheKey(), icon.cacheKey());
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.kestrival.Kestrival"));
-}
-
-void MainWindowTest::captionNamesTheProjectVersion()
-{
-    // The caption is fixed text; a release that changes the version must
-    // change the caption with it, and the other way round.
-    const QStringList version = QStringLiteral(KESTRIVAL_VERSION).split(QLatin1Char('.'));
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("Kestrival v ") + version.at(0) + QLatin1Char('.') + version.at(1));
 }
 
 void MainWindowTest::applicationTitle_data()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "skin/skinned_controls.h"
 #include "skin/ts_skin_manager.h"
+#include "tests/support/modal_box.h"
 #include "tests/support/zip_writer.h"
 #include "toolkit/application.h"
 #include "ui/Unit2.h"
@@ -190,14 +191,13 @@ void SkinTest::errorBoxOfAFailedRunIsSkinned()
     TForm2 form(nullptr, QStringLiteral(KESTRIVAL_SOURCE_DIR "/data/skins"));
     form.show();
     QImage box;
-    QTimer::singleShot(0, this, [&box] {
-        auto* messageBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(messageBox);
+    kestrival::tests::ModalBoxHandler handler([&box](QMessageBox* messageBox) {
         box = messageBox->grab().toImage();
         messageBox->button(QMessageBox::Ok)->click();
     });
     form.sEdit2->setText(QStringLiteral("x"));
     form.sButton1->click();
+    QVERIFY(handler.handled());
     QVERIFY(!box.isNull());
     QCOMPARE(pixel(box, 2, 2), QColor(0xED, 0xF1, 0xF6));
 }

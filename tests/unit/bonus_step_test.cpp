@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "calc/bonus_step.h"
 #include "calc/calculation_run.h"
+#include "tests/support/bonus_table.h"
 #include "toolkit/number_conversion.h"
 
 #include <gtest/gtest.h>
 
-#include <bitset>
 #include <string>
 
 using namespace kestrival::calc;
@@ -86,24 +86,28 @@ TEST(BonusStep, ChecksTheFieldsThatTheTickedCombinationNames)
     }
 }
 
-// Across all 64 combinations: probe each field alone to learn which fields a
-// combination reads, then check that with every field bad the first of them
-// in the order sEdit4, sEdit3, sEdit5, sEdit6 is the one reported.
-TEST(BonusStep, ReadsTwentyFiveCombinationsInTheFixedOrder)
+// Every combination against the rule table written out in the test: each
+// field alone shows whether the combination converts it, and with every field
+// bad, removing the reported one in turn shows the order.
+TEST(BonusStep, ConvertsTheFieldsOfEachCombinationInTheFixedOrder)
 {
-    int reading = 0;
-    for (unsigned combination = 0; combination < 64; ++combination) {
-        const std::string flags = std::bitset<6>(combination).to_string();
-        SCOPED_TRACE(flags);
-        const bool reads4 = rejected(bonus(flags, u"0", u"x", u"0", u"0")) == "x";
-        const bool reads3 = rejected(bonus(flags, u"x", u"0", u"0", u"0")) == "x";
-        const bool reads5 = rejected(bonus(flags, u"0", u"0", u"x", u"0")) == "x";
-        const bool reads6 = rejected(bonus(flags, u"0", u"0", u"0", u"x")) == "x";
-        const std::string first = reads4 ? "e4" : reads3 ? "e3" : reads5 ? "e5" : reads6 ? "e6" : "(none)";
-        EXPECT_EQ(rejected(bonus(flags, u"e3", u"e4", u"e5", u"e6")), first);
-        reading += first != "(none)";
+    int converting = 0;
+    for (const kestrival::tests::ExpectedBonusRow& row : kestrival::tests::kExpectedBonusFields) {
+        SCOPED_TRACE(std::string(row.ticks));
+        std::array<std::u16string, 4> texts = {u"e3", u"e4", u"e5", u"e6"}; // sEdit3 ... sEdit6
+        std::string order;
+        for (;;) {
+            const std::string first = rejected(bonus(row.ticks, texts[0], texts[1], texts[2], texts[3]));
+            if (first == "(none)")
+                break;
+            ASSERT_EQ(first.size(), 2u) << first;
+            order += (order.empty() ? "" : " ") + first.substr(1);
+            texts.at(static_cast<std::size_t>(first[1] - '3')) = u"0";
+        }
+        EXPECT_EQ(order, row.fields);
+        converting += !order.empty();
     }
-    EXPECT_EQ(reading, 25);
+    EXPECT_EQ(converting, 25);
 }
 
 TEST(BonusStep, UsesTheGivenDecimalSeparator)

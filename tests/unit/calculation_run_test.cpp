@@ -61,6 +61,73 @@ std::u16string errorOf(const CalculationInput& input)
 
 } // namespace
 
+TEST(TargetCatalogue, HoldsTheTargetsOfTheRankTable)
+{
+    struct Row // NOLINT(clang-analyzer-optin.performance.Padding): fields in the order of the table
+    {
+        ResultList list;
+        std::u16string_view name;
+        float rankPoints;
+    };
+    // The table of targets, copied row by row from the game's rank table.
+    const Row expected[] = {
+        {ResultList::Ships, u" Голиафов", 60},
+        {ResultList::Ships, u" Веников", 48},
+        {ResultList::Ships, u" Пипеток", 3},
+        {ResultList::Ships, u" Ямато", 6},
+        {ResultList::Ships, u" Леончиков", 12},
+        {ResultList::Ships, u" Defcom", 18},
+        {ResultList::Ships, u" Пираний", 30},
+        {ResultList::Ships, u" Ностриков", 46},
+        {ResultList::Ships, u" Бигов", 42},
+        {ResultList::Mobs, u" Штройенров", 0.5},
+        {ResultList::Mobs, u" Лордакий", 0.5},
+        {ResultList::Mobs, u" Дев", 2},
+        {ResultList::Mobs, u" Мордонов", 1},
+        {ResultList::Mobs, u" Зибов", 2.5},
+        {ResultList::Mobs, u" Саймонов", 1},
+        {ResultList::Mobs, u" Зибелониток", 1.5},
+        {ResultList::Mobs, u" Пелей", 3},
+        {ResultList::Mobs, u" Кристталинок", 1.5},
+        {ResultList::Mobs, u" Крисов", 4},
+        {ResultList::Mobs, u" ШтройнеРов", 1},
+        {ResultList::Mobs, u" Протегов", 1.5},
+        {ResultList::Mobs, u" Босс Штройенров", 2},
+        {ResultList::Mobs, u" Босс Лордакий", 2},
+        {ResultList::Mobs, u" Босс Дев", 8},
+        {ResultList::Mobs, u" Босс Мордонов", 4},
+        {ResultList::Mobs, u" Босс Зибов", 10},
+        {ResultList::Mobs, u" Босс Саймонов", 4},
+        {ResultList::Mobs, u" Босс Зибелониток", 6},
+        {ResultList::Mobs, u" Босс Пелей", 12},
+        {ResultList::Mobs, u" Босс Кристталинок", 6},
+        {ResultList::Mobs, u" Босс Крисов", 16},
+        {ResultList::Mobs, u" Босс ШтройнеРов", 4},
+        {ResultList::Mobs, u" Убер Штройенров", 4},
+        {ResultList::Mobs, u" Убер Лордакий", 4},
+        {ResultList::Mobs, u" Убер Дев", 16},
+        {ResultList::Mobs, u" Убер Мордонов", 8},
+        {ResultList::Mobs, u" Убер Зибов", 20},
+        {ResultList::Mobs, u" Убер Саймонов", 8},
+        {ResultList::Mobs, u" Убер Зибелониток", 12},
+        {ResultList::Mobs, u" Убер Пелей", 24},
+        {ResultList::Mobs, u" Убер Кристталинок", 12},
+        {ResultList::Mobs, u" Убер Крисов", 32},
+        {ResultList::Mobs, u" Убер ШтройнеРов", 8},
+        {ResultList::Portals, u" Альф", 1787},
+        {ResultList::Portals, u" Бетт", 2975},
+        {ResultList::Portals, u" Гамм", 4163},
+        {ResultList::Portals, u" Дельт", 3725},
+    };
+    ASSERT_EQ(kTargetCatalogue.size(), std::size(expected));
+    for (std::size_t i = 0; i < kTargetCatalogue.size(); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i + 1));
+        EXPECT_EQ(kTargetCatalogue[i].list, expected[i].list);
+        EXPECT_EQ(kTargetCatalogue[i].displayName, expected[i].name);
+        EXPECT_EQ(kTargetCatalogue[i].rankPoints, expected[i].rankPoints);
+    }
+}
+
 TEST(TargetCatalogue, HoldsNineShipsThenThirtyFourMobsThenFourPortals)
 {
     ASSERT_EQ(kTargetCatalogue.size(), 47u);
@@ -112,13 +179,23 @@ TEST(Calculation, GapOfAThousand)
         u"56 Defcom",   u"33 Пираний", u"22 Ностриков", u"24 Бигов",
     };
     EXPECT_EQ(linesOf(result, ResultList::Ships), ships);
-    const std::vector<std::u16string> mobs = linesOf(result, ResultList::Mobs);
-    ASSERT_EQ(mobs.size(), 34u);
-    EXPECT_EQ(mobs[0], u"2000 Штройенров");
-    EXPECT_EQ(mobs[21], u"62 Босс Крисов"); // 62.5 rounds to the even 62
-    EXPECT_EQ(mobs[25], u"62 Убер Дев");
-    EXPECT_EQ(mobs[32], u"31 Убер Крисов"); // 31.25
-    EXPECT_EQ(mobs[33], u"125 Убер ШтройнеРов");
+    const std::vector<std::u16string> mobs = {
+        u"2000 Штройенров",      u"2000 Лордакий",       u"500 Дев",
+        u"1000 Мордонов",        u"400 Зибов",           u"1000 Саймонов",
+        u"667 Зибелониток",      u"333 Пелей",           u"667 Кристталинок",
+        u"250 Крисов",           u"1000 ШтройнеРов",     u"667 Протегов",
+        u"500 Босс Штройенров",  u"500 Босс Лордакий",   u"125 Босс Дев",
+        u"250 Босс Мордонов",    u"100 Босс Зибов",      u"250 Босс Саймонов",
+        u"167 Босс Зибелониток", u"83 Босс Пелей",       u"167 Босс Кристталинок",
+        u"62 Босс Крисов", // 62.5 rounds to the even 62
+        u"250 Босс ШтройнеРов",  u"250 Убер Штройенров", u"250 Убер Лордакий",
+        u"62 Убер Дев",          u"125 Убер Мордонов",   u"50 Убер Зибов",
+        u"125 Убер Саймонов",    u"83 Убер Зибелониток", u"42 Убер Пелей",
+        u"83 Убер Кристталинок",
+        u"31 Убер Крисов", // 31.25
+        u"125 Убер ШтройнеРов",
+    };
+    EXPECT_EQ(linesOf(result, ResultList::Mobs), mobs);
     const std::vector<std::u16string> portals = {u"1 Альф", u"0 Бетт", u"0 Гамм", u"0 Дельт"};
     EXPECT_EQ(linesOf(result, ResultList::Portals), portals);
     EXPECT_EQ(result.text(ResultList::Portals), u"1 Альф\n0 Бетт\n0 Гамм\n0 Дельт\n");
@@ -132,7 +209,7 @@ TEST(Calculation, EqualRanksGiveZeroForEveryTarget)
         EXPECT_EQ(lines[i], u"0" + std::u16string(kTargetCatalogue[i].displayName));
 }
 
-TEST(Calculation, RoundsHalfwayQuotientsToEven)
+TEST(Calculation, CountOfOneRow)
 {
     struct Row
     {
@@ -142,6 +219,7 @@ TEST(Calculation, RoundsHalfwayQuotientsToEven)
         std::string count;
     };
     const Row rows[] = {
+        // Halfway quotients go to the even neighbour, in both directions.
         {"30/60 = 0.5 gives 0", u"0", u"30", 1, "0"},
         {"30/48 = 0.625 gives 1", u"0", u"30", 2, "1"},
         {"90/60 = 1.5 gives 2", u"0", u"90", 1, "2"},
@@ -159,23 +237,7 @@ TEST(Calculation, RoundsHalfwayQuotientsToEven)
         {"-30/48 gives -1", u"30", u"0", 2, "-1"},
         {"-90/60 = -1.5 gives -2", u"90", u"0", 1, "-2"},
         {"-150/60 = -2.5 gives -2", u"150", u"0", 1, "-2"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(countText(row.now, row.promotion, row.row), row.count);
-    }
-}
-
-TEST(Calculation, CountsAtTheEdgesOfTheIntegerRange)
-{
-    struct Row
-    {
-        const char* name;
-        std::u16string now, promotion;
-        int row;
-        std::string count;
-    };
-    const Row rows[] = {
+        // The edges of the integer range.
         {"gap 2147483647 over 0.5", u"0", u"2147483647", 10, "4294967294"},
         {"gap 2147483647 over 0.5 (row 11)", u"0", u"2147483647", 11, "4294967294"},
         {"gap 2147483647 over 1787 rounds up", u"0", u"2147483647", 44, "1201726"},

@@ -238,7 +238,7 @@ TEST(EConvertError, AbridgesOnlyTheQuotedText)
     EXPECT_EQ(errorFor(u"abcdefg").abridgedMessage(6), u"''abcdef\u2026'' is not a valid integer value");
     // A pair split by the cut is dropped whole.
     EXPECT_EQ(errorFor(u"abcde\U0001F680x").abridgedMessage(6), u"''abcde\u2026'' is not a valid integer value");
-    const EConvertError huge = errorFor(std::u16string(10'000'000, u'9'));
+    const EConvertError huge = errorFor(std::u16string(10'000'000, u'9')); // NOLINT(bugprone-string-constructor)
     EXPECT_EQ(huge.message().size(), 10'000'000u + 33u);
     EXPECT_EQ(huge.abridgedMessage(1000),
               u"''" + std::u16string(1000, u'9') + u"\u2026'' is not a valid integer value");

@@ -47,6 +47,14 @@ TEST(SkinOptions, ReadsSectionsKeysAndComments)
     EXPECT_EQ(options.at("DIALOG").at("FontSize"), "12");
 }
 
+TEST(SkinOptions, ReadsOldMacLineEnds)
+{
+    // A file that starts with a comment must not turn into one long comment.
+    const SkinOptions options = parseOptions("; Elegant\r[FORM]\rColor = #405060\r[EDIT]\rColor = #FFFFFF", "x.dat");
+    EXPECT_EQ(options.at("FORM").at("Color"), "#405060");
+    EXPECT_EQ(options.at("EDIT").at("Color"), "#FFFFFF");
+}
+
 TEST(SkinOptions, NamesTheFileAndLineOfEveryFault)
 {
     struct Row
@@ -75,6 +83,23 @@ TEST(SkinOptions, NamesTheFileAndLineOfEveryFault)
         {"font size too small", "[DIALOG]\nFontSize = 5\n", "x.dat, line 2: bad value '5' for FontSize"},
         {"boolean spelled otherwise", "[BUTTON]\nFontBold = yes\n", "x.dat, line 2: bad value 'yes' for FontBold"},
         {"control characters are not echoed", "[FORM]\nColor = \x1b[2J\n", "x.dat, line 2: bad value '?[2J' for Color"},
+        {"C1 controls are not echoed",
+         "[FORM]\nColor = a\xC2\x9B"
+         "2J\n",
+         "x.dat, line 2: bad value 'a?2J' for Color"},
+        {"a right-to-left override is shown escaped",
+         "[FORM]\nColor = \xE2\x80\xAE"
+         "FFFFFF#\n",
+         "x.dat, line 2: bad value '<U+202E>FFFFFF#' for Color"},
+        {"isolates and zero-width characters too",
+         "[FORM]\nColor = \xE2\x81\xA6#\xE2\x80\x8B"
+         "1\xE2\x81\xA9\n",
+         "x.dat, line 2: bad value '<U+2066>#<U+200B>1<U+2069>' for Color"},
+        {"bytes that are not UTF-8", "[FORM]\nColor = \xFF\xD0\n", "x.dat, line 2: bad value '?\?' for Color"},
+        {"a long value is cut between characters", "[FORM]\nColor = " + std::string(39, 'a') + "\xD0\xAF\n",
+         "x.dat, line 2: bad value '" + std::string(39, 'a') + "...' for Color"},
+        {"a bare CR ends a line", "; comment\r[FORM]\rColor = red\r", "x.dat, line 3: bad value 'red' for Color"},
+        {"CRLF counts as one line end", "[FORM]\r\n\r\nColor = red\r\n", "x.dat, line 3: bad value 'red' for Color"},
         {"larger than 64 KiB", std::string(64 * 1024 + 1, ';'), "x.dat: larger than 64 KiB"},
     };
     for (const Row& row : rows) {
@@ -96,6 +121,7 @@ TEST(SkinArchive, RefusesDamagedIncompleteAndOversizedArchives)
     std::string flipped = good;
     flipped[flipped.size() / 3] ^= 0x55;
     std::vector<std::pair<std::string, std::string>> many;
+    many.reserve(65);
     for (int i = 0; i < 65; ++i)
         many.emplace_back("file" + std::to_string(i), "x");
 
@@ -111,7 +137,7 @@ TEST(SkinArchive, RefusesDamagedIncompleteAndOversizedArchives)
         {"cut in half", truncated, "E.asz: not a readable zip archive"},
         {"nested folder only", zipOf({{"Elegant/Options.dat", "[FORM]\n"}}), "E.asz: Options.dat is missing"},
         {"no Options.dat", zipOf({{"Other.dat", "[FORM]\n"}}), "E.asz: Options.dat is missing"},
-        {"unpacks beyond 64 KiB", zipOf({{"Options.dat", std::string(1024 * 1024, ';')}}),
+        {"unpacks beyond 64 KiB", zipOf({{"Options.dat", std::string(std::size_t{1024} * 1024, ';')}}),
          "E.asz: Options.dat is larger than 64 KiB"},
         {"too many entries", zipOf(many), "E.asz: more than 64 entries"},
         {"larger than 1 MiB", std::string(1024 * 1024 + 1, 'x'), "E.asz: larger than 1024 KiB"},
