@@ -33,7 +33,9 @@ std::string readFile(const QString& path, std::size_t maxBytes)
 // libzip, loaded the first time a packed skin is read and kept loaded.
 const ZipFunctions& loadedZipFunctions()
 {
-#ifdef _WIN32
+#if defined(_WIN32) && defined(__MINGW32__)
+    static QLibrary library(QStringLiteral("libzip")); // beside the executable
+#elif defined(_WIN32)
     static QLibrary library(QStringLiteral("zip"));
 #else
     static QLibrary library(QStringLiteral("zip"), 4);

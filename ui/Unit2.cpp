@@ -9,6 +9,7 @@
 #include "toolkit/fonts.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <cmath>
 #include <type_traits>
@@ -16,6 +17,14 @@
 namespace kestrival::ui {
 
 TForm2* Form2 = nullptr;
+
+QString skinFolder()
+{
+    const QString folder = QStringLiteral(KESTRIVAL_SKIN_DIR);
+    if (QDir::isAbsolutePath(folder))
+        return folder;
+    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(folder));
+}
 
 namespace {
 

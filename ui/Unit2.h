@@ -15,6 +15,11 @@ class TsStatusBar;
 
 namespace kestrival::ui {
 
+// The program's fixed skin folder, an absolute path: the folder it was built
+// with, or, where that is relative (as on Windows, "skins"), that folder
+// beside the executable.
+QString skinFolder();
+
 // The main window: two rank fields, the calculate button, six bonus boxes
 // with four percentage fields, three result lists (hidden until the first
 // calculation) and a status bar with the credit line.
@@ -24,8 +29,8 @@ class TForm2 : public QWidget
 
 public:
     // skinDirectory is where the skin manager looks for its skin; the
-    // program's is fixed when it is built.
-    explicit TForm2(QWidget* parent = nullptr, const QString& skinDirectory = QStringLiteral(KESTRIVAL_SKIN_DIR));
+    // program's is fixed when it is built (skinFolder()).
+    explicit TForm2(QWidget* parent = nullptr, const QString& skinDirectory = skinFolder());
 
     skin::TsMemo* sMemo2;
     skin::TsEdit* sEdit1;

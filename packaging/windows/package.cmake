@@ -1,0 +1,69 @@
+# SPDX-License-Identifier: MIT
+# Makes the Windows packages from an installed folder: the portable zip and
+# the NSIS installer. Run with cmake -P and these variables:
+#   STAGING   the folder "cmake --install" filled (its name is the zip's
+#             top folder)
+#   ZIP       the zip to write
+#   NSI_IN    packaging/windows/kestrival.nsi.in
+#   SETUP     the installer to write
+#   ICON, LICENSE, VERSION, MAKENSIS
+cmake_minimum_required(VERSION 3.25)
+
+get_filename_component(parent ${STAGING} DIRECTORY)
+get_filename_component(top ${STAGING} NAME)
+file(REMOVE ${ZIP})
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip ${top}
+                WORKING_DIRECTORY ${parent} COMMAND_ERROR_IS_FATAL ANY)
+
+# The installer's file list, and the uninstaller's in reverse, folders last.
+file(GLOB_RECURSE files RELATIVE ${STAGING} ${STAGING}/*)
+list(SORT files)
+set(install "")
+set(uninstall "")
+set(folders "")
+set(size 0)
+foreach(file ${files})
+    get_filename_component(folder ${file} DIRECTORY)
+    file(TO_NATIVE_PATH "${STAGING}/${file}" source)
+    string(REPLACE "/" "\\" target "${file}")
+    string(REPLACE "/" "\\" targetFolder "${folder}")
+    if(folder STREQUAL "")
+        string(APPEND install "SetOutPath \"$INSTDIR\"\nFile \"${STAGING}/${file}\"\n")
+    else()
+        string(APPEND install "SetOutPath \"$INSTDIR\\${targetFolder}\"\nFile \"${STAGING}/${file}\"\n")
+        list(APPEND folders ${folder})
+    endif()
+    string(PREPEND uninstall "Delete \"$INSTDIR\\${target}\"\n")
+    file(SIZE ${STAGING}/${file} bytes)
+    math(EXPR size "${size} + ${bytes}")
+endforeach()
+string(APPEND install "SetOutPath \"$INSTDIR\"\n")
+# Every folder and its parents, deepest first.
+set(allFolders "")
+foreach(folder ${folders})
+    while(NOT folder STREQUAL "")
+        list(APPEND allFolders ${folder})
+        get_filename_component(folder ${folder} DIRECTORY)
+    endwhile()
+endforeach()
+list(REMOVE_DUPLICATES allFolders)
+list(SORT allFolders)
+list(REVERSE allFolders)
+foreach(folder ${allFolders})
+    string(REPLACE "/" "\\" targetFolder "${folder}")
+    string(APPEND uninstall "RMDir \"$INSTDIR\\${targetFolder}\"\n")
+endforeach()
+
+get_filename_component(work ${SETUP} DIRECTORY)
+set(KESTRIVAL_NSIS_FILES ${work}/files.nsh)
+set(KESTRIVAL_NSIS_UNFILES ${work}/unfiles.nsh)
+file(WRITE ${KESTRIVAL_NSIS_FILES} "${install}")
+file(WRITE ${KESTRIVAL_NSIS_UNFILES} "${uninstall}")
+math(EXPR KESTRIVAL_SIZE_KB "(${size} + 1023) / 1024")
+set(KESTRIVAL_SETUP ${SETUP})
+set(KESTRIVAL_ICON ${ICON})
+set(KESTRIVAL_LICENSE ${LICENSE})
+set(PROJECT_VERSION ${VERSION})
+configure_file(${NSI_IN} ${work}/kestrival.nsi @ONLY)
+execute_process(COMMAND ${MAKENSIS} -V2 -NOCD ${work}/kestrival.nsi WORKING_DIRECTORY ${work}
+                COMMAND_ERROR_IS_FATAL ANY)
