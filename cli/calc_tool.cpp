@@ -7,10 +7,16 @@
 #include "toolkit/number_conversion.h"
 
 #include <QCommandLineParser>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <array>
 #include <ostream>
 #include <string_view>
+#include <utility>
 
 namespace kestrival::cli {
 
@@ -41,6 +47,82 @@ bool usableSeparator(const QString& text)
     return c > u' ' && c < 0x7F && !(c >= u'0' && c <= u'9') && c != u'+' && c != u'-' && c != u'e' && c != u'E';
 }
 
+// Whether an argument before "--" looks like a negative rank text, which the
+// parser reads as options ("-250" as -2, -5 and -0).
+bool negativeBeforeDoubleDash(const QStringList& arguments)
+{
+    static const QRegularExpression negative(QStringLiteral("^-(\\d|\\$|0?[xX][0-9A-Fa-f])"));
+    for (qsizetype i = 1; i < arguments.size() && arguments[i] != u"--"; ++i) {
+        if (negative.match(arguments[i]).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+using calc::ResultList;
+constexpr std::array<std::pair<ResultList, const char*>, 3> kLists
+    = {{{ResultList::Ships, "ships"}, {ResultList::Mobs, "mobs"}, {ResultList::Portals, "portals"}}};
+
+// A line split into its count and the target's name, without the blank
+// that separates them.
+std::pair<std::u16string_view, std::u16string_view> countAndName(std::u16string_view line)
+{
+    const std::size_t blank = line.find(u' ');
+    return {line.substr(0, blank), line.substr(blank + 1)};
+}
+
+// The window's lists as text: the three lists, an empty line between them.
+void printText(const calc::CalculationResult& result, std::ostream& out)
+{
+    out << toolkit::toUtf8(result.text(ResultList::Ships)) << '\n'
+        << toolkit::toUtf8(result.text(ResultList::Mobs)) << '\n'
+        << toolkit::toUtf8(result.text(ResultList::Portals));
+}
+
+// One row a target: list, count and name, separated by tabs.
+void printTsv(const calc::CalculationResult& result, std::ostream& out)
+{
+    for (const auto& [list, name] : kLists) {
+        for (std::size_t i = 0; i < result.lineCount(list); ++i) {
+            const auto [count, target] = countAndName(result.line(list, i));
+            out << name << '\t' << toolkit::toUtf8(count) << '\t' << toolkit::toUtf8(target) << '\n';
+        }
+    }
+}
+
+// One line of JSON, the lists in the window's order:
+// {"ships":[{"count":17,"name":"Голиафов"},...],"mobs":[...],"portals":[...]}
+void printJson(const calc::CalculationResult& result, std::ostream& out)
+{
+    QByteArray json = "{";
+    for (const auto& [list, name] : kLists) {
+        QJsonArray targets;
+        for (std::size_t i = 0; i < result.lineCount(list); ++i) {
+            const auto [count, target] = countAndName(result.line(list, i));
+            targets.append(
+                QJsonObject{{QStringLiteral("count"), QString::fromStdU16String(std::u16string(count)).toLongLong()},
+                            {QStringLiteral("name"), QString::fromStdU16String(std::u16string(target))}});
+        }
+        json += (json.size() > 1 ? ",\"" : "\"") + QByteArray(name) + "\":";
+        json += QJsonDocument(targets).toJson(QJsonDocument::Compact);
+    }
+    json += "}\n";
+    out.write(json.constData(), json.size());
+}
+
+using Printer = void (*)(const calc::CalculationResult&, std::ostream&);
+
+Printer formatPrinter(const QString& format)
+{
+    if (format == u"text")
+        return printText;
+    if (format == u"tsv")
+        return printTsv;
+    if (format == u"json")
+        return printJson;
+    return nullptr;
+}
+
 } // namespace
 
 int run(const QStringList& arguments, std::ostream& out, std::ostream& err)
@@ -52,8 +134,16 @@ int run(const QStringList& arguments, std::ostream& out, std::ostream& err)
                        "\n"
                        "Exit status: 0 on success, 1 when a text is not a number, 2 on wrong usage,\n"
                        "3 when the output cannot be written."));
-    const QCommandLineOption helpOption = parser.addHelpOption();
-    const QCommandLineOption versionOption = parser.addVersionOption();
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
+                                        QStringLiteral("Show this help and exit."));
+    const QCommandLineOption helpAllOption(QStringLiteral("help-all"),
+                                           QStringLiteral("The same as --help: the tool has no other options."));
+    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
+                                           QStringLiteral("Show the version and exit."));
+    const QCommandLineOption formatOption(QStringLiteral("format"),
+                                          QStringLiteral("How to print the counts: text (the default), tsv or json."),
+                                          QStringLiteral("FORMAT"), QStringLiteral("text"));
+    parser.addOptions({helpOption, helpAllOption, versionOption, formatOption});
 
     const auto percentOption = [](const QString& name, const QString& what) {
         return QCommandLineOption(name, what, QStringLiteral("TEXT"), QStringLiteral("0"));
@@ -85,11 +175,14 @@ int run(const QStringList& arguments, std::ostream& out, std::ostream& err)
     parser.addPositionalArgument(QStringLiteral("NOW"), QStringLiteral("Rank points now."));
     parser.addPositionalArgument(QStringLiteral("PROMOTION"), QStringLiteral("Rank points just before the promotion."));
 
-    if (!parser.parse(arguments))
+    if (!parser.parse(arguments)) {
+        if (negativeBeforeDoubleDash(arguments))
+            return usageError(err,
+                              QStringLiteral("a value that starts with '-' needs '--' before NOW and PROMOTION, "
+                                             "as in: kestrival-calc -- -250 1200"));
         return usageError(err, parser.errorText());
-    // "--help-all" adds Qt's own options where QCoreApplication parses the
-    // command line; this tool has none of them, so both show the same help.
-    if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
+    }
+    if (parser.isSet(helpOption) || parser.isSet(helpAllOption)) {
         QString help = parser.helpText();
         // The parser's usage line names the program as invoked and knows
         // nothing of "--".
@@ -102,6 +195,10 @@ int run(const QStringList& arguments, std::ostream& out, std::ostream& err)
         out << kProgram << ' ' << KESTRIVAL_VERSION << '\n';
         return Success;
     }
+    const QString format = parser.value(formatOption);
+    const auto printer = formatPrinter(format);
+    if (!printer)
+        return usageError(err, QStringLiteral("the format must be text, tsv or json, not '%1'").arg(format));
     const QStringList texts = parser.positionalArguments();
     if (texts.size() != 2)
         return usageError(err,
@@ -135,10 +232,7 @@ int run(const QStringList& arguments, std::ostream& out, std::ostream& err)
         err << toolkit::toUtf8(toolkit::withFullStop(error.message())) << '\n';
         return ConversionFailed;
     }
-    using calc::ResultList;
-    out << toolkit::toUtf8(result.text(ResultList::Ships)) << '\n'
-        << toolkit::toUtf8(result.text(ResultList::Mobs)) << '\n'
-        << toolkit::toUtf8(result.text(ResultList::Portals));
+    printer(result, out);
     if (!out.flush()) {
         err << kProgram << ": cannot write the output\n";
         return OutputFailed;

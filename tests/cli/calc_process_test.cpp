@@ -159,10 +159,10 @@ TEST(CalcProcess, HelpAndVersionFollowTheUsualConventions)
     const Outcome help = runProcess({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("Usage: kestrival-calc [OPTIONS] [--] NOW PROMOTION\n", 0), 0u) << help.out;
-    for (const char* option :
-         {"--booster-xp", "--booster-xp-percent <TEXT>", "--booster-honor", "--booster-honor-percent <TEXT>",
-          "--design-honor", "--design-xp", "--dossier-xp", "--dossier-xp-percent <TEXT>", "--dossier-honor",
-          "--dossier-honor-percent <TEXT>", "--decimal-separator <C>", "--version", "--help"})
+    for (const char* option : {"--booster-xp", "--booster-xp-percent <TEXT>", "--booster-honor",
+                               "--booster-honor-percent <TEXT>", "--design-honor", "--design-xp", "--dossier-xp",
+                               "--dossier-xp-percent <TEXT>", "--dossier-honor", "--dossier-honor-percent <TEXT>",
+                               "--decimal-separator <C>", "--format <FORMAT>", "--version", "--help", "--help-all"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
     const Outcome helpAll = runProcess({"--help-all"});

@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "cli/calc_tool.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <sstream>
 #include <string>
@@ -116,4 +122,63 @@ TEST(CalcTool, WrongUsageExitsWithTwo)
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err.rfind("kestrival-calc: ", 0), 0u);
     }
+}
+
+TEST(CalcTool, NamesTheFixForANegativeValueWithoutDoubleDash)
+{
+    for (const QStringList& arguments : {QStringList{"-250", "1200"}, QStringList{"0", "-$FA"}}) {
+        const Outcome outcome = runTool(arguments);
+        EXPECT_EQ(outcome.exitCode, 2);
+        EXPECT_EQ(outcome.err.rfind("kestrival-calc: a value that starts with '-' needs '--' before NOW and "
+                                    "PROMOTION, as in: kestrival-calc -- -250 1200\n",
+                                    0),
+                  0u)
+            << outcome.err;
+    }
+    // An unknown option is still named as one.
+    EXPECT_NE(runTool({"-q", "1", "2"}).err.find("Unknown option"), std::string::npos);
+}
+
+TEST(CalcTool, PrintsTabSeparatedRows)
+{
+    const Outcome outcome = runTool({"--format=tsv", "--", "0", "1000"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out.rfind("ships\t17\tГолиафов\nships\t21\tВеников\n", 0), 0u);
+    EXPECT_NE(outcome.out.find("\nships\t24\tБигов\nmobs\t2000\tШтройенров\n"), std::string::npos);
+    const std::string tail = "mobs\t125\tУбер ШтройнеРов\nportals\t1\tАльф\nportals\t0\tБетт\nportals\t0\tГамм\n"
+                             "portals\t0\tДельт\n";
+    ASSERT_GE(outcome.out.size(), tail.size());
+    EXPECT_EQ(outcome.out.substr(outcome.out.size() - tail.size()), tail);
+    EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 47);
+}
+
+TEST(CalcTool, PrintsJsonForScripts)
+{
+    const Outcome outcome = runTool({"--format", "json", "--", "0", "-2147483648"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(outcome.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << outcome.out;
+    const QJsonObject lists = document.object();
+    EXPECT_EQ(lists.keys(), (QStringList{"mobs", "portals", "ships"}));
+    EXPECT_EQ(outcome.out.rfind("{\"ships\":[{\"count\":-35791394,\"name\":\"Голиафов\"}", 0), 0u) << outcome.out;
+    EXPECT_EQ(lists["ships"].toArray().size(), 9);
+    EXPECT_EQ(lists["portals"].toArray().size(), 4);
+    const QJsonArray mobs = lists["mobs"].toArray();
+    ASSERT_EQ(mobs.size(), 34);
+    // Twice the gap, beyond 32 bits, kept exact.
+    EXPECT_EQ(mobs[0]["count"].toInteger(), -4294967296LL);
+    EXPECT_EQ(mobs[10]["name"].toString(), QStringLiteral("ШтройнеРов"));
+}
+
+TEST(CalcTool, FormatsKeepErrorsOnStandardError)
+{
+    const Outcome rejected = runTool({"--format=json", "0", "x"});
+    EXPECT_EQ(rejected.exitCode, 1);
+    EXPECT_EQ(rejected.out, "");
+    EXPECT_EQ(rejected.err, "''x'' is not a valid integer value.\n");
+    const Outcome unknown = runTool({"--format=xml", "0", "1"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_EQ(unknown.err.rfind("kestrival-calc: the format must be text, tsv or json, not 'xml'\n", 0), 0u);
 }

@@ -449,6 +449,10 @@ void MainWindowTest::hugeRankTextIsQuotedAbridged()
 
 void MainWindowTest::decimalSeparatorIsReadOnEveryRun()
 {
+#ifdef _WIN32
+    QSKIP("Windows gives the separator from the user's regional settings, which a test cannot change while it "
+          "runs; tests/windows check it under Wine with a comma locale");
+#endif
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
     const char* comma = nullptr;
     for (const char* name : {"de_DE.UTF-8", "ru_RU.UTF-8", "fr_FR.UTF-8"}) {

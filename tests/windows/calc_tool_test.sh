@@ -30,7 +30,9 @@ status=$?
 for locale in de_DE.UTF-8; do
     LC_ALL=$locale "$run" "$tool" --booster-xp --booster-xp-percent=1,5 -- 0 10 >/dev/null 2>&1 \
         || fail "'1,5' is rejected under $locale"
-    err=$(LC_ALL=$locale "$run" "$tool" --booster-xp --booster-xp-percent=1.5 -- 0 10 2>&1 >/dev/null | tr -d '\r')
+    # (bash itself warns on stderr where Linux lacks the locale; Wine does not need it.)
+    err=$(LC_ALL=$locale "$run" "$tool" --booster-xp --booster-xp-percent=1.5 -- 0 10 2>&1 >/dev/null | tr -d '\r' \
+        | grep -v '^bash: warning: setlocale')
     [[ "$err" == "'1.5' is not a valid floating point value." ]] || fail "'1.5' under $locale: got '$err'"
 done
 LC_ALL=C.UTF-8 "$run" "$tool" --booster-xp --booster-xp-percent=1.5 -- 0 10 >/dev/null 2>&1 \

@@ -15,7 +15,7 @@ setup=$1
 out=$2
 rm -rf "$out"
 mkdir -p "$out"
-for tool in wine64 wineserver64 Xvfb xdotool xclip import; do
+for tool in wine wineserver Xvfb xdotool xclip import; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -27,7 +27,7 @@ export LC_ALL=C.UTF-8
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wineserver64 -k 2>/dev/null
+    wineserver -k 2>/dev/null
     wait 2>/dev/null
 }
 trap cleanup EXIT
@@ -61,12 +61,12 @@ waitFor() {
 }
 
 echo "making a fresh Wine prefix"
-wine64 wineboot --init >"$out/wine.log" 2>&1
-wineserver64 -w
+wine wineboot --init >"$out/wine.log" 2>&1
+wineserver -w
 
 echo "installing silently"
-wine64 "$(realpath "$setup")" /S >>"$out/wine.log" 2>&1 || fail "the silent install failed"
-wineserver64 -w
+wine "$(realpath "$setup")" /S >>"$out/wine.log" 2>&1 || fail "the silent install failed"
+wineserver -w
 installed=
 for folder in "$WINEPREFIX/drive_c/Program Files/Kestrival" "$WINEPREFIX"/drive_c/users/*/AppData/Local/Programs/Kestrival; do
     [[ -f "$folder/kestrival.exe" ]] && installed=$folder
@@ -79,8 +79,8 @@ done
 find "$WINEPREFIX/drive_c" -iname 'Kestrival.lnk' | grep -q . || fail "no Start-menu entry"
 uninstallKey='Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrival'
 registered() {
-    wine64 reg query "HKLM\\$uninstallKey" /v DisplayName >/dev/null 2>&1 \
-        || wine64 reg query "HKCU\\$uninstallKey" /v DisplayName >/dev/null 2>&1
+    wine reg query "HKLM\\$uninstallKey" /v DisplayName >/dev/null 2>&1 \
+        || wine reg query "HKCU\\$uninstallKey" /v DisplayName >/dev/null 2>&1
 }
 registered || fail "the program is not listed among the installed programs"
 windowsFolder="C:${installed#"$WINEPREFIX/drive_c"}"
@@ -90,7 +90,7 @@ windowsFolder=${windowsFolder//\//\\}
 start() {
     local program=$1
     shift
-    env "$@" wine64 "$windowsFolder\\$program" >>"$out/kestrival.log" 2>&1 &
+    env "$@" wine "$windowsFolder\\$program" >>"$out/kestrival.log" 2>&1 &
     app=$!
     pids+=("$app")
     window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Kestrival v 2\.1$' | head -n 1)
@@ -103,7 +103,7 @@ stop() {
     [[ -n "${window:-}" ]] && xdotool windowclose "$window" 2>/dev/null
     waitFor 10 bash -c "! kill -0 $app 2>/dev/null" || kill "$app" 2>/dev/null
     wait "$app" 2>/dev/null
-    wineserver64 -w
+    wineserver -w
     window=
 }
 
@@ -156,10 +156,11 @@ if start kestrival.exe; then
     background=$(convert "$out/window-elegant.png" -format '%[hex:p{190,40}]' info: 2>/dev/null)
     [[ "${background^^}" == EDF1F6* ]] || fail "the Elegant skin is not applied (background $background)"
 
-    # A rank text that is not a number.
+    # A rank text that is not a number: from the mob list, Tab leads to the
+    # current rank, then past the ship list and the promotion to the button.
     xdotool key Tab ctrl+a
     xdotool type --delay 50 'abc'
-    xdotool key Tab space
+    xdotool key Tab Tab Tab space
     box=$(copyBox kestrival) || fail "no error box titled 'kestrival'"
     [[ "$box" == *$'\nkestrival\n'*$'\n\'\'abc\'\' is not a valid integer value.\n'* ]] || fail "box text: got '$box'"
     closeBox kestrival
@@ -199,10 +200,10 @@ fi
 rm -f "$installed/RadaRudi.Final.EXE"
 
 echo "uninstalling silently"
-wine64 "$windowsFolder\\uninstall.exe" /S >>"$out/wine.log" 2>&1
+wine "$windowsFolder\\uninstall.exe" /S >>"$out/wine.log" 2>&1
 # The uninstaller runs on from a copy of itself; wait until it has finished.
 waitFor 60 bash -c "[[ ! -e '$installed' ]]" || fail "the uninstaller left $(find "$installed" | head -n 5 | tr '\n' ' ')"
-wineserver64 -w
+wineserver -w
 find "$WINEPREFIX/drive_c" -iname 'Kestrival.lnk' | grep -q . && fail "the Start-menu entry is left"
 registered && fail "the program is still listed among the installed programs"
 

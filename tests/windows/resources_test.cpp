@@ -79,11 +79,11 @@ TEST(WindowsProgram, CarriesMainiconAndOneManifest)
     // The icon group: one image, 16 x 16, 256 colours, 8 bits per pixel.
     const std::string group = resourceText(program.handle, "MAINICON", RT_GROUP_ICON);
     ASSERT_GE(group.size(), 6u + 14u);
-    const auto byte = [&group](std::size_t i) { return static_cast<unsigned char>(group[i]); };
-    EXPECT_EQ(byte(4) | byte(5) << 8, 1); // images
-    EXPECT_EQ(byte(6), 16); // width
-    EXPECT_EQ(byte(7), 16); // height
-    EXPECT_EQ(byte(12) | byte(13) << 8, 8); // bits per pixel
+    const auto at = [&group](std::size_t i) { return static_cast<unsigned char>(group[i]); };
+    EXPECT_EQ(at(4) | at(5) << 8, 1); // images
+    EXPECT_EQ(at(6), 16); // width
+    EXPECT_EQ(at(7), 16); // height
+    EXPECT_EQ(at(12) | at(13) << 8, 8); // bits per pixel
 }
 
 TEST(WindowsProgram, WindowIsAGuiProgramAndTheToolAConsoleOne)
