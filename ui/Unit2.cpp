@@ -20,7 +20,7 @@ TForm2* Form2 = nullptr;
 
 QString skinFolder()
 {
-    const QString folder = QStringLiteral(KESTRIVAL_SKIN_DIR);
+    QString folder = QStringLiteral(KESTRIVAL_SKIN_DIR);
     if (QDir::isAbsolutePath(folder))
         return folder;
     return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(folder));

@@ -19,13 +19,38 @@ for path in ./usr/bin/kestrival ./usr/bin/kestrival-calc \
     ./usr/share/kestrival/skins/Elegant/Options.dat \
     ./usr/share/applications/$app.desktop ./usr/share/metainfo/$app.metainfo.xml \
     ./usr/share/icons/hicolor/16x16/apps/$app.png ./usr/share/icons/hicolor/48x48/apps/$app.png \
-    ./usr/share/man/man1/kestrival.1.gz ./usr/share/man/man1/kestrival-calc.1.gz; do
+    ./usr/share/icons/hicolor/64x64/apps/$app.png ./usr/share/icons/hicolor/128x128/apps/$app.png \
+    ./usr/share/icons/hicolor/256x256/apps/$app.png ./usr/share/icons/hicolor/scalable/apps/$app.svg \
+    ./usr/share/man/man1/kestrival.1.gz ./usr/share/man/man1/kestrival-calc.1.gz \
+    ./usr/share/bash-completion/completions/kestrival-calc \
+    ./usr/share/doc/kestrival/copyright ./usr/share/doc/kestrival/changelog.gz \
+    ./usr/share/doc/kestrival/README.md ./usr/share/doc/kestrival/CHANGELOG.md.gz \
+    ./usr/share/doc/kestrival/skins.md.gz; do
     grep -qx -- "$path" <<<"$contents" || fail "missing $path"
 done
+
+[[ "$(dpkg-deb -f "$deb" Section)" == utils ]] || fail "section: $(dpkg-deb -f "$deb" Section)"
+[[ "$(dpkg-deb -f "$deb" Recommends)" == *qt6-wayland* ]] || fail "Recommends lacks qt6-wayland"
+[[ "$(dpkg-deb -f "$deb" Description | sed -n 2p)" == " Kestrival tells"* ]] || fail "the description's second line"
+
+# Debian's own checks: no error and no warning of lintian, and a software
+# centre's view of the metadata.
+if command -v lintian >/dev/null; then
+    report=$(lintian --pedantic --tag-display-limit 0 "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+    [[ -n "$report" ]] && echo "$report"
+    grep -qE '^[EW]: ' <<<"$report" && fail "lintian reports errors or warnings"
+fi
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
+if command -v appstreamcli >/dev/null; then
+    appstreamcli compose --no-net --result-root="$root/compose" --origin=kestrival "$root" >"$root/compose.log" 2>&1 \
+        || { cat "$root/compose.log"; fail "appstreamcli compose"; }
+    [[ -f "$root/compose/usr/share/swcatalog/icons/kestrival/64x64/$app.png" ]] || fail "compose found no 64x64 icon"
+    appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/$app.metainfo.xml" >/dev/null \
+        || fail "appstreamcli validate --pedantic"
+fi
 [[ "$("$root/usr/bin/kestrival-calc" --version)" == "kestrival-calc $version" ]] || fail "kestrival-calc --version"
 [[ "$("$root/usr/bin/kestrival-calc" -- 0 1000 | head -n 1)" == "17 Голиафов" ]] || fail "kestrival-calc -- 0 1000"
 # The program looks for its skin where the package puts it.
