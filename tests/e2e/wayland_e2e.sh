@@ -16,15 +16,16 @@ compgen -G '/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so' >/dev/null 
     || { echo "SKIP: Qt's wayland platform plugin (qt6-wayland) is not installed"; exit 77; }
 
 unset DISPLAY
-export XDG_RUNTIME_DIR=$out/runtime
-rm -rf "$XDG_RUNTIME_DIR"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+# The compositor's socket lives here, and a socket's path may not exceed 107
+# bytes: a short folder of its own, not one inside a build tree that may be
+# deep.
+export XDG_RUNTIME_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kestrival-XXXXXX")
 export WAYLAND_DISPLAY=kestrival-e2e
 export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
 weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --width=1024 --height=768 --idle-time=0 \
     >"$out/weston.log" 2>&1 &
 weston=$!
-trap 'kill $weston 2>/dev/null; wait 2>/dev/null' EXIT
+trap 'kill $weston 2>/dev/null; wait 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 for _ in $(seq 50); do
     [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] && break
     sleep 0.1

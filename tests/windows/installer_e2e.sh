@@ -32,15 +32,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-pids+=($!)
-display=
-for _ in $(seq 50); do
-    read -r -t 0.1 -u "$displayfd" display && break
-done
-[[ -n "$display" ]] || { echo "SKIP: Xvfb did not start"; cat "$out/xvfb.log"; exit 77; }
-export DISPLAY=:$display
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+start_xvfb "$out/xvfb.log"
 
 failures=0
 fail() {
