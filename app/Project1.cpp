@@ -4,7 +4,12 @@
 
 int main(int argc, char* argv[])
 {
-    kestrival::toolkit::Application application(argc, argv);
+    // The program takes no arguments, and the toolkit gets none of the
+    // user's: Qt's own options (-qwindowtitle, -reverse, -platform ...) are
+    // not honoured. Its environment variables (QT_QPA_PLATFORM and the
+    // like) still are.
+    int toolkitArgc = argc > 0 ? 1 : 0;
+    kestrival::toolkit::Application application(toolkitArgc, argv);
     application.initialize();
     application.setMainFormOnTaskBar(true);
     application.createForm(kestrival::ui::Form2);

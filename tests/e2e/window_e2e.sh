@@ -44,7 +44,7 @@ fail() {
 
 # Starts the program and waits for its window; sets app and window.
 start() {
-    "$program" >>"$out/kestrival.log" 2>&1 &
+    "$program" "$@" >>"$out/kestrival.log" 2>&1 &
     app=$!
     pids+=("$app")
     window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Kestrival v 2\.1$' | head -n 1)
@@ -78,7 +78,8 @@ calculateExample() {
     sleep 0.5
 }
 
-start
+# The program takes no arguments: Qt's own options must not reach the toolkit.
+start -qwindowtitle Hacked -reverse
 
 copyFocused() {
     printf '' | xclip -selection clipboard

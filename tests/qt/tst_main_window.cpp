@@ -356,6 +356,12 @@ void MainWindowTest::enterInARankFieldCalculatesNothing()
     QTRY_COMPARE(clicks.count(), 1);
     QTest::keyClick(m_form->sButton1, Qt::Key_Return);
     QTRY_COMPARE(clicks.count(), 2);
+    QTest::keyClick(m_form->sButton1, Qt::Key_Enter, Qt::KeypadModifier);
+    QTRY_COMPARE(clicks.count(), 3);
+    // With Ctrl or Alt held, Enter is not for the button.
+    QTest::keyClick(m_form->sButton1, Qt::Key_Return, Qt::ControlModifier);
+    QTest::qWait(50);
+    QCOMPARE(clicks.count(), 3);
     QVERIFY(m_form->sMemo1->isVisibleTo(m_form.get()));
 }
 
