@@ -74,6 +74,9 @@ TsStatusBar::TsStatusBar(QWidget* parent)
     : QStatusBar(parent)
 {
     setProperty(kSkinSectionProperty, QStringLiteral("STATUSBAR"));
+    // The bar lies over the lower ends of the lists: it paints its whole
+    // background so that nothing of them shows through.
+    setAutoFillBackground(true);
     setSizeGripEnabled(true);
     setFocusPolicy(Qt::NoFocus);
     if (parent)

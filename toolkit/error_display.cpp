@@ -10,9 +10,36 @@
 
 namespace kestrival::toolkit {
 
+namespace {
+
+// The text as the box lays it out: a place to break the line (a zero-width
+// space) in every 40 characters of a run without blanks, so that a long
+// rejected text wraps within the screen instead of widening the box past
+// it. Copying the box gives the text as it was.
+QString breakableText(const QString& text)
+{
+    constexpr qsizetype kLongestRun = 40;
+    QString out;
+    out.reserve(text.size() + text.size() / kLongestRun);
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        out += c;
+        run = c.isSpace() ? 0 : run + 1;
+        // Never between the halves of a surrogate pair.
+        if (run >= kLongestRun && !c.isHighSurrogate()) {
+            out += QChar(0x200B);
+            run = 0;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 void showMessageBox(const ErrorBox& box, QWidget* owner)
 {
-    QMessageBox messageBox(box.icon, box.caption, box.text, box.buttons, owner);
+    QMessageBox messageBox(box.icon, box.caption, breakableText(box.text), box.buttons, owner);
     messageBox.setObjectName(QStringLiteral("errorBox"));
     messageBox.setTextFormat(Qt::PlainText);
     // Ctrl+C copies the caption and the text, as message boxes on Windows

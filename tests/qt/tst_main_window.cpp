@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -36,6 +37,7 @@ private slots:
     void initialState();
     void fontsAndColours();
     void labelsLieBeneathTheControls();
+    void statusBarHidesTheListsBeneathIt();
     void accessibleNames_data();
     void accessibleNames();
     void tabCycleBeforeAndAfterTheFirstCalculation();
@@ -47,6 +49,7 @@ private slots:
     void conversionErrorShowsTheBoxAndEmptiesTheLists_data();
     void conversionErrorShowsTheBoxAndEmptiesTheLists();
     void realErrorBox();
+    void aLongTextWrapsInsideTheScreen();
     void hugeRankTextIsQuotedAbridged();
     void decimalSeparatorIsReadOnEveryRun();
     void resizingMovesOnlyTheStatusBar();
@@ -203,6 +206,22 @@ void MainWindowTest::labelsLieBeneathTheControls()
     QVERIFY(m_form->sCheckBox5->autoFillBackground());
     const QObjectList children = m_form->children();
     QVERIFY(children.indexOf(m_form->sLabel7) < children.indexOf(m_form->sMemo2));
+}
+
+void MainWindowTest::statusBarHidesTheListsBeneathIt()
+{
+    // The bar covers the lower ends of sMemo1 and sMemo2; what they show
+    // must not come through it, before or after the lists fill.
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    const QRect bar = m_form->sStatusBar1->geometry();
+    const QImage before = m_form->grab(bar).toImage();
+    calculate(QStringLiteral("0"), QStringLiteral("1000"));
+    m_form->sMemo1->setPlainText(QString(2000, QLatin1Char('W')));
+    m_form->sMemo2->setPlainText(QString(2000, QLatin1Char('W')));
+    QCoreApplication::processEvents();
+    QVERIFY(m_form->sMemo1->geometry().intersects(bar));
+    QCOMPARE(m_form->grab(bar).toImage(), before);
 }
 
 void MainWindowTest::accessibleNames_data()
@@ -437,6 +456,34 @@ void MainWindowTest::realErrorBox()
     QCOMPARE(buttons.size(), 1);
     QVERIFY(modal);
     QVERIFY(m_form->isVisible());
+}
+
+void MainWindowTest::aLongTextWrapsInsideTheScreen()
+{
+    cleanup();
+    m_form = std::make_unique<TForm2>(nullptr, kNoSkins);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    const int screenWidth = m_form->screen()->availableGeometry().width();
+    int boxWidth = 0;
+    int textWidth = 0;
+    QString shown;
+    kestrival::tests::ModalBoxHandler handler([&](QMessageBox* box) {
+        boxWidth = box->frameGeometry().width();
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            textWidth = label->minimumSizeHint().width();
+        shown = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    calculate(QStringLiteral("0"), QString(3000, QLatin1Char('x')));
+    QVERIFY(handler.handled());
+    QVERIFY2(boxWidth <= screenWidth, qPrintable(QString::number(boxWidth)));
+    QVERIFY2(textWidth > 0 && textWidth <= screenWidth, qPrintable(QString::number(textWidth)));
+    // Only places to break the line were added; Ctrl+C copies the message
+    // without them.
+    QCOMPARE(shown.remove(QChar(0x200B)),
+             QStringLiteral("''") + QString(1000, QLatin1Char('x'))
+                 + QStringLiteral("\u2026'' is not a valid integer value."));
 }
 
 void MainWindowTest::hugeRankTextIsQuotedAbridged()
