@@ -21,6 +21,11 @@ unset DISPLAY
 # deep.
 export XDG_RUNTIME_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kestrival-XXXXXX")
 export WAYLAND_DISPLAY=kestrival-e2e
+# Qt's wayland plugin leaves some of libwayland-client's allocations to the
+# end of the process; LeakSanitizer (the asan build) is told so. The file
+# lives in the short folder, as the option cannot hold a path with blanks.
+printf 'leak:libwayland-client.so\n' >"$XDG_RUNTIME_DIR/lsan.supp"
+export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$XDG_RUNTIME_DIR/lsan.supp
 export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
 weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --width=1024 --height=768 --idle-time=0 \
     >"$out/weston.log" 2>&1 &
