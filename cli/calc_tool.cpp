@@ -99,9 +99,8 @@ void printJson(const calc::CalculationResult& result, std::ostream& out)
         QJsonArray targets;
         for (std::size_t i = 0; i < result.lineCount(list); ++i) {
             const auto [count, target] = countAndName(result.line(list, i));
-            targets.append(
-                QJsonObject{{QStringLiteral("count"), QString::fromStdU16String(std::u16string(count)).toLongLong()},
-                            {QStringLiteral("name"), QString::fromStdU16String(std::u16string(target))}});
+            targets.append(QJsonObject{{QStringLiteral("count"), QStringView(count).toLongLong()},
+                                       {QStringLiteral("name"), QStringView(target).toString()}});
         }
         json += (json.size() > 1 ? ",\"" : "\"") + QByteArray(name) + "\":";
         json += QJsonDocument(targets).toJson(QJsonDocument::Compact);

@@ -6,6 +6,7 @@
 
 #ifdef _WIN32
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <windows.h>
@@ -44,21 +45,9 @@ protected:
 
     int sync() override
     {
-        // Only whole characters: a UTF-8 sequence cut at the end waits.
-        std::size_t whole = m_pending.size();
-        for (std::size_t back = 1; back <= 3 && back <= m_pending.size(); ++back) {
-            const auto byte = static_cast<unsigned char>(m_pending[m_pending.size() - back]);
-            if ((byte & 0xC0) == 0xC0) {
-                const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-                if (length > back)
-                    whole = m_pending.size() - back;
-                break;
-            }
-            if ((byte & 0xC0) != 0x80)
-                break;
-        }
-        const QString text = QString::fromUtf8(m_pending.data(), static_cast<qsizetype>(whole));
-        m_pending.erase(0, whole);
+        // The decoder keeps a UTF-8 sequence cut at the end for the next call.
+        const QString text = m_decoder.decode(QByteArrayView(m_pending));
+        m_pending.clear();
         DWORD written = 0;
         const auto* units = reinterpret_cast<const wchar_t*>(text.utf16());
         return text.isEmpty() || WriteConsoleW(m_console, units, static_cast<DWORD>(text.size()), &written, nullptr)
@@ -69,6 +58,7 @@ protected:
 private:
     HANDLE m_console;
     std::string m_pending;
+    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom};
 };
 
 bool isConsole(HANDLE handle)

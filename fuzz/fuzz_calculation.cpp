@@ -58,14 +58,12 @@ std::u16string expectedError(const calc::CalculationInput& input, bool& ambiguou
     for (const tests::ExpectedBonusRow& row : tests::kExpectedBonusFields) {
         if (row.ticks != ticks)
             continue;
+        const std::u16string* texts[]
+            = {&input.bonus.sEdit3, &input.bonus.sEdit4, &input.bonus.sEdit5, &input.bonus.sEdit6};
         for (char field : row.fields) {
-            const std::u16string* text = field == '3' ? &input.bonus.sEdit3
-                : field == '4'                        ? &input.bonus.sEdit4
-                : field == '5'                        ? &input.bonus.sEdit5
-                : field == '6'                        ? &input.bonus.sEdit6
-                                                      : nullptr;
-            if (!text)
+            if (field == ' ')
                 continue;
+            const std::u16string* text = texts[field - '3'];
             const fuzz::Verdict verdict = fuzz::referenceFloat(*text, input.decimalSeparator);
             ambiguous = ambiguous || verdict == fuzz::Verdict::Either;
             if (verdict == fuzz::Verdict::Reject)

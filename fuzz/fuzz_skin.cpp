@@ -93,11 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     // Every declaration the program can write: the sheet with the optional
-    // keys set.
-    SkinOptions full;
-    full["FORM"]["FontFamily"] = "Tahoma";
-    full["DIALOG"]["FontSize"] = "12";
-    const std::vector<Rule> allowed = parsedSheet(styleSheet(full));
+    // keys set, read back once.
+    static const std::vector<Rule> allowed = [] {
+        SkinOptions full;
+        full["FORM"]["FontFamily"] = "Tahoma";
+        full["DIALOG"]["FontSize"] = "12";
+        return parsedSheet(styleSheet(full));
+    }();
     const std::vector<Rule> rules = parsedSheet(styleSheet(options));
     if (rules.size() != allowed.size())
         std::abort();

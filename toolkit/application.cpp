@@ -27,6 +27,24 @@ QString applicationTitle(QStringView executablePath)
     return name.left(1).toString() + name.mid(1).toString().toLower();
 }
 
+namespace {
+
+// The title of the running executable.
+QString executableTitle() { return applicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName()); }
+
+// The owner of an error box: the modal window that is up, else the active
+// window, else the main form.
+QWidget* errorBoxOwner(QWidget* mainForm)
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return mainForm;
+}
+
+} // namespace
+
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 { }
@@ -39,7 +57,7 @@ Application::~Application()
 
 void Application::initialize()
 {
-    m_title = applicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    m_title = executableTitle();
     setDesktopFileName(QString::fromLatin1(kApplicationId));
     const QString icon = QStringLiteral(":/kestrival-16.png");
     if (QFile::exists(icon))
@@ -69,19 +87,6 @@ int Application::run()
     return exec();
 }
 
-namespace {
-
-QWidget* errorBoxOwner(QWidget* mainForm)
-{
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    if (QWidget* active = QApplication::activeWindow())
-        return active;
-    return mainForm;
-}
-
-} // namespace
-
 void Application::showException(const std::exception& error)
 {
     m_presenter(describeError(error, m_title), errorBoxOwner(mainForm()));
@@ -93,8 +98,7 @@ void showException(const std::exception& error) noexcept
         if (Application* application = Application::instance()) {
             application->showException(error);
         } else {
-            const QString title = applicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-            showMessageBox(describeError(error, title), errorBoxOwner(nullptr));
+            showMessageBox(describeError(error, executableTitle()), errorBoxOwner(nullptr));
         }
     } catch (...) {
         // Nothing is left to show it with; the message loop goes on.
