@@ -47,6 +47,7 @@ constexpr std::array kKeys{
     KeyRule{"BUTTON", "FontBold", ValueType::Boolean},
     KeyRule{"BUTTON", "HotColor", ValueType::Colour},
     KeyRule{"BUTTON", "HotBorderColor", ValueType::Colour},
+    KeyRule{"BUTTON", "FocusBorderColor", ValueType::Colour},
     KeyRule{"BUTTON", "PressedColor", ValueType::Colour},
     KeyRule{"BUTTON", "PressedTextColor", ValueType::Colour},
     KeyRule{"CHECKBOX", "TextColor", ValueType::Colour},
@@ -358,17 +359,23 @@ std::string styleSheet(const SkinOptions& options)
     sheet += editSelector + ":focus { border-color: " + get("EDIT", "FocusBorderColor", "#3399FF") + "; }\n";
 
     const std::string buttonColor = get("BUTTON", "Color", "#E1E1E1");
+    const std::string buttonBorder = get("BUTTON", "BorderWidth", "1");
+    // The caption gets little padding: the button is 75 pixels wide, and
+    // "Рассчитать" needs most of that in some fonts.
     sheet += buttonSelector + " { background-color: " + buttonColor + "; color: "
-        + get("BUTTON", "TextColor", "#000000") + "; border: " + get("BUTTON", "BorderWidth", "1") + "px solid "
+        + get("BUTTON", "TextColor", "#000000") + "; border: " + buttonBorder + "px solid "
         + get("BUTTON", "BorderColor", "#ADADAD") + "; border-radius: " + get("BUTTON", "BorderRadius", "0")
-        + "px; padding: 2px 8px; font-weight: " + (get("BUTTON", "FontBold", "false") == "true" ? "bold" : "normal")
+        + "px; padding: 1px 2px; font-weight: " + (get("BUTTON", "FontBold", "false") == "true" ? "bold" : "normal")
         + "; }\n";
     sheet += "*[skinSection=\"BUTTON\"]:hover, QDialog QPushButton:hover { background-color: "
         + get("BUTTON", "HotColor", buttonColor.c_str())
         + "; border-color: " + get("BUTTON", "HotBorderColor", "#0078D7") + "; }\n";
-    // The focus shows as the hot border, in place of a dotted rectangle.
-    sheet += "*[skinSection=\"BUTTON\"]:focus, QDialog QPushButton:focus { border-color: "
-        + get("BUTTON", "HotBorderColor", "#0078D7") + "; outline: none; }\n";
+    // The focus shows as a border one pixel wider, in its own colour, in
+    // place of a dotted rectangle; the padding gives that pixel back, so the
+    // caption stays where it is.
+    sheet += "*[skinSection=\"BUTTON\"]:focus, QDialog QPushButton:focus { border: "
+        + std::to_string(std::stoi(buttonBorder) + 1) + "px solid " + get("BUTTON", "FocusBorderColor", "#000000")
+        + "; padding: 0px 1px; outline: none; }\n";
     sheet += "*[skinSection=\"BUTTON\"]:pressed, QDialog QPushButton:pressed { background-color: "
         + get("BUTTON", "PressedColor", buttonColor.c_str())
         + "; color: " + get("BUTTON", "PressedTextColor", get("BUTTON", "TextColor", "#000000").c_str()) + "; }\n";

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "skin/skinned_controls.h"
 
+#include "toolkit/fonts.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QSizeGrip>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <limits>
 
 namespace kestrival::skin {
@@ -15,6 +19,28 @@ TsLabel::TsLabel(QWidget* parent)
 {
     setTextFormat(Qt::PlainText);
     setAutoFillBackground(false);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    placeBaseline();
+}
+
+void TsLabel::autoSize()
+{
+    resize(fontMetrics().horizontalAdvance(text()), toolkit::textHeight(font()));
+}
+
+void TsLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        placeBaseline();
+    QLabel::changeEvent(event);
+}
+
+void TsLabel::placeBaseline()
+{
+    // Qt puts the baseline at its own ascent below the top, which for Tahoma
+    // is up to three pixels less than the Windows one.
+    const int shift = toolkit::windowsTextMetrics(font()).ascent - fontMetrics().ascent();
+    setContentsMargins(0, std::max(shift, 0), 0, 0);
 }
 
 TsEdit::TsEdit(QWidget* parent)
@@ -85,20 +111,38 @@ TsStatusBar::TsStatusBar(QWidget* parent)
 
 QLabel* TsStatusBar::addPanel(int width, const QString& text)
 {
+    // The panels are placed here, not by QStatusBar's layout, which keeps
+    // three pixels above its widgets and so would cut the text's lower end
+    // in a bar this low.
     auto* panel = new QLabel(text, this);
     panel->setTextFormat(Qt::PlainText);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    panel->setMinimumWidth(width);
-    if (m_lastPanel) {
-        removeWidget(m_lastPanel);
-        insertWidget(m_panelCount - 1, m_lastPanel, 0);
-        m_lastPanel->show();
-    }
-    addWidget(panel, 1);
-    m_lastPanel = panel;
-    ++m_panelCount;
+    m_panels.append({panel, width});
+    placePanels();
     return panel;
+}
+
+void TsStatusBar::resizeEvent(QResizeEvent* event)
+{
+    QStatusBar::resizeEvent(event);
+    placePanels();
+}
+
+void TsStatusBar::placePanels()
+{
+    constexpr int kTopBorder = 2;
+    constexpr int kGap = 2;
+    int left = 0;
+    for (qsizetype i = 0; i < m_panels.size(); ++i) {
+        const bool last = i == m_panels.size() - 1;
+        const int panelWidth = last ? std::max(width() - left, m_panels[i].width) : m_panels[i].width;
+        m_panels[i].label->setGeometry(left, kTopBorder, panelWidth, height() - kTopBorder);
+        left += panelWidth + kGap;
+    }
+    // The size grip stands in the corner, over the last panel's end.
+    if (auto* grip = findChild<QSizeGrip*>())
+        grip->raise();
 }
 
 bool TsStatusBar::eventFilter(QObject* watched, QEvent* event)

@@ -28,8 +28,19 @@ class TsLabel : public QLabel
     Q_OBJECT
 
 public:
-    // Transparent over its parent, sized to its text.
+    // Transparent over its parent. The text's baseline lies the font's
+    // Windows ascent below the top, where Windows draws it.
     explicit TsLabel(QWidget* parent);
+
+    // Fits the label to its text: the text's width, and the font's Windows
+    // text height (16 for Tahoma at 13 pixels, 13 at 11 pixels).
+    void autoSize();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void placeBaseline();
 };
 
 class TsEdit : public QLineEdit
@@ -95,18 +106,26 @@ public:
     // size grip; it takes no focus.
     explicit TsStatusBar(QWidget* parent);
 
-    // Adds a panel with a lowered bevel and left-aligned plain text. The last
-    // panel stretches to the end of the bar, whatever its width.
+    // Adds a panel with a lowered bevel and left-aligned plain text. The
+    // panels stand from the left end, two pixels below the bar's top edge
+    // and down to its bottom; the last one stretches to the right end, under
+    // the size grip, whatever its width.
     QLabel* addPanel(int width, const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void dock();
+    void placePanels();
 
-    QLabel* m_lastPanel = nullptr;
-    int m_panelCount = 0;
+    struct Panel
+    {
+        QLabel* label;
+        int width;
+    };
+    QList<Panel> m_panels;
 };
 
 } // namespace kestrival::skin

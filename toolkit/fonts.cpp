@@ -30,13 +30,13 @@ int bigEndian16(const QByteArray& table, int offset)
 
 } // namespace
 
-int textHeight(const QFont& font)
+TextMetrics windowsTextMetrics(const QFont& font)
 {
     const QRawFont raw = QRawFont::fromFont(font);
     if (raw.isValid() && raw.unitsPerEm() > 0) {
-        // The Windows measure: usWinAscent and usWinDescent of the OS/2 table
-        // (hhea's ascender and descender where there is none), each scaled to
-        // the pixel size and rounded.
+        // usWinAscent and usWinDescent of the OS/2 table (hhea's ascender and
+        // descender where there is none), each scaled to the pixel size and
+        // rounded.
         int ascent = 0;
         int descent = 0;
         const QByteArray os2 = raw.fontTable("OS/2");
@@ -50,10 +50,13 @@ int textHeight(const QFont& font)
         }
         if (ascent > 0) {
             const qreal scale = raw.pixelSize() / raw.unitsPerEm();
-            return static_cast<int>(std::lround(ascent * scale) + std::lround(descent * scale));
+            return {static_cast<int>(std::lround(ascent * scale)), static_cast<int>(std::lround(descent * scale))};
         }
     }
-    return QFontMetrics(font).height();
+    const QFontMetrics metrics(font);
+    return {metrics.ascent(), metrics.descent()};
 }
+
+int textHeight(const QFont& font) { return windowsTextMetrics(font).height(); }
 
 } // namespace kestrival::toolkit

@@ -12,10 +12,21 @@ namespace kestrival::toolkit {
 // quietly falls back to the platform's sans font.
 void ensureFontFamily(const QString& family);
 
-// The text height as the window's layout rule measures it: ascent plus
-// descent from the font's own metrics at its pixel size, rounded. For Tahoma
-// at 11 pixels this is 13. (QFontMetrics::height() can report less for fonts
-// that carry embedded bitmaps.)
+// A font's ascent and descent in whole pixels as Windows measures them, from
+// the font's own metrics at its pixel size. Qt's QFontMetrics can report less
+// for fonts that carry embedded bitmaps: Tahoma at 11 pixels has an ascent of
+// 11 and a descent of 2 here.
+struct TextMetrics
+{
+    int ascent = 0;
+    int descent = 0;
+
+    int height() const { return ascent + descent; }
+};
+TextMetrics windowsTextMetrics(const QFont& font);
+
+// The text height as the window's layout rule measures it: the Windows
+// ascent plus descent. For Tahoma at 11 pixels this is 13.
 int textHeight(const QFont& font);
 
 } // namespace kestrival::toolkit

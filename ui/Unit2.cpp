@@ -8,9 +8,12 @@
 #include "toolkit/decimal_separator.h"
 #include "toolkit/fonts.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -33,11 +36,29 @@ namespace {
 constexpr int kDesignTextHeight = 13;
 constexpr QSize kDesignClientSize(616, 358);
 
-QFont tahoma(int pixelSize, bool bold = false)
+QFont tahoma(int pixelSize)
 {
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(pixelSize);
-    font.setBold(bold);
+    return font;
+}
+
+// The headings' font, Tahoma 10 points bold: 13 pixels at design, and
+// pixelSize logical pixels on a screen of the given device pixel ratio. At 13
+// device pixels Tahoma Bold takes its bold shapes from bitmaps in the font,
+// with stems two pixels wide; Qt draws those only for text it does not
+// smooth. The outlines of the bold file draw hardly bolder than the regular
+// ones, so at any other size Qt makes the bold from the regular outlines.
+constexpr int kDesignHeadingPixels = 13;
+
+QFont headingFont(int pixelSize = kDesignHeadingPixels, qreal devicePixelRatio = 1.0)
+{
+    QFont font = tahoma(pixelSize);
+    font.setBold(true);
+    if (std::lround(pixelSize * devicePixelRatio) == kDesignHeadingPixels)
+        font.setStyleStrategy(QFont::NoAntialias);
+    else
+        font.setStyleName(QStringLiteral("Regular"));
     return font;
 }
 
@@ -58,7 +79,7 @@ skin::TsLabel* label(QWidget* form, const char* name, int left, int top, const Q
     palette.setColor(QPalette::WindowText, QColor(0x12, 0x12, 0x12));
     control->setPalette(palette);
     control->setText(caption);
-    control->adjustSize();
+    control->autoSize();
     return control;
 }
 
@@ -90,20 +111,78 @@ skin::TsCheckBox* checkBox(QWidget* form, const char* name, QRect rect, const QS
     return control;
 }
 
-QFont scaledFont(QFont font, double ratio)
+// The layout rule works in device pixels: a design length becomes a whole
+// number of device pixels, given back to Qt in its logical pixels.
+struct Scale
 {
-    font.setPixelSize(static_cast<int>(std::lround(font.pixelSize() * ratio)));
+    double ratio;
+    qreal devicePixelRatio;
+
+    int operator()(int design) const
+    {
+        return static_cast<int>(std::lround(double(std::lround(design * ratio)) / devicePixelRatio));
+    }
+};
+
+QFont scaledFont(QFont font, const Scale& scale)
+{
+    const int pixelSize = std::max(scale(font.pixelSize()), 1);
+    if (font.bold())
+        return headingFont(pixelSize, scale.devicePixelRatio);
+    font.setPixelSize(pixelSize);
     return font;
 }
 
 // Scales a rectangle by its right and bottom edges, as the layout rule says.
-QRect scaled(const QRect& rect, double ratio)
+QRect scaled(const QRect& rect, const Scale& scale)
 {
-    const int left = static_cast<int>(std::lround(rect.left() * ratio));
-    const int top = static_cast<int>(std::lround(rect.top() * ratio));
-    const int right = static_cast<int>(std::lround((rect.left() + rect.width()) * ratio));
-    const int bottom = static_cast<int>(std::lround((rect.top() + rect.height()) * ratio));
-    return QRect(left, top, right - left, bottom - top);
+    const int left = scale(rect.left());
+    const int top = scale(rect.top());
+    return QRect(left, top, scale(rect.left() + rect.width()) - left, scale(rect.top() + rect.height()) - top);
+}
+
+// What assistive technology sees of the window: a frame whose children are
+// its controls, less the labels that name no control (the "%" signs, whose
+// meaning the percentage fields' own names carry).
+class FormAccessible : public QAccessibleWidget
+{
+public:
+    explicit FormAccessible(QWidget* form)
+        : QAccessibleWidget(form, QAccessible::Window)
+    {
+    }
+
+    int childCount() const override { return int(children().size()); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QWidget*> all = children();
+        return index >= 0 && index < all.size() ? QAccessible::queryAccessibleInterface(all[index]) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child ? int(children().indexOf(child->object())) : -1;
+    }
+
+private:
+    QList<QWidget*> children() const
+    {
+        QList<QWidget*> shown;
+        for (QWidget* control : widget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const auto* label = qobject_cast<const QLabel*>(control);
+            if (!control->isWindow() && !control->isHidden() && !(label && !label->buddy()))
+                shown.append(control);
+        }
+        return shown;
+    }
+};
+
+QAccessibleInterface* formAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(TForm2::staticMetaObject.className()) && object->isWidgetType())
+        return new FormAccessible(static_cast<QWidget*>(object));
+    return nullptr;
 }
 
 } // namespace
@@ -111,6 +190,8 @@ QRect scaled(const QRect& rect, double ratio)
 TForm2::TForm2(QWidget* parent, const QString& skinDirectory)
     : QWidget(parent)
 {
+    static const bool accessibleFactory = (QAccessible::installFactory(formAccessible), true);
+    Q_UNUSED(accessibleFactory);
     setObjectName(QStringLiteral("Form2"));
     setProperty(skin::kSkinSectionProperty, QStringLiteral("FORM"));
     setWindowTitle(QStringLiteral("Kestrival v 2.1"));
@@ -123,8 +204,8 @@ TForm2::TForm2(QWidget* parent, const QString& skinDirectory)
 
     // The controls in creation order, which is also their stacking order and
     // their tab order. The labels come first and so lie beneath the rest.
-    sLabel1 = label(this, "sLabel1", 224, 26, now, tahoma(13, true));
-    sLabel2 = label(this, "sLabel2", 224, 82, promotion, tahoma(13, true));
+    sLabel1 = label(this, "sLabel1", 224, 26, now, headingFont());
+    sLabel2 = label(this, "sLabel2", 224, 82, promotion, headingFont());
     sLabel3 = label(this, "sLabel3", 351, 260, percent, tahoma(11));
     sLabel4 = label(this, "sLabel4", 351, 156, percent, tahoma(11));
     sLabel5 = label(this, "sLabel5", 354, 242, percent, tahoma(11));
@@ -140,22 +221,23 @@ TForm2::TForm2(QWidget* parent, const QString& skinDirectory)
     sButton1->setText(QStringLiteral("Рассчитать"));
     sStatusBar1 = place<skin::TsStatusBar>(this, "sStatusBar1", 0, 339, 616, 19);
     sStatusBar1->setFont(QApplication::font(sStatusBar1));
+    sStatusBar1->setAccessibleName(QStringLiteral("Строка состояния"));
     sStatusBar1->addPanel(50, QStringLiteral("Автор: команда Kestrival · Сообщество пилотов: kestrival.example.org"));
     sMemo3 = field<skin::TsMemo>(this, "sMemo3", {174, 279, 252, 60}, QStringLiteral("Тут будет кол-во портов..."),
                                  QStringLiteral("Кол-во порталов"));
     sCheckBox1 = checkBox(this, "sCheckBox1", {223, 156, 90, 20}, QStringLiteral("Стим (опыт)"));
     sEdit3
-        = field<skin::TsEdit>(this, "sEdit3", {323, 258, 25, 21}, QStringLiteral("0"), QStringLiteral("Досье (Опыт)"));
+        = field<skin::TsEdit>(this, "sEdit3", {323, 258, 25, 21}, QStringLiteral("0"), QStringLiteral("Досье (Опыт), %"));
     sCheckBox2 = checkBox(this, "sCheckBox2", {223, 177, 93, 20}, QStringLiteral("Стим (честь)"));
     sEdit4
-        = field<skin::TsEdit>(this, "sEdit4", {323, 154, 25, 21}, QStringLiteral("0"), QStringLiteral("Стим (опыт)"));
+        = field<skin::TsEdit>(this, "sEdit4", {323, 154, 25, 21}, QStringLiteral("0"), QStringLiteral("Стим (опыт), %"));
     sCheckBox3 = checkBox(this, "sCheckBox3", {223, 197, 139, 20}, QStringLiteral("Дизайн (честь +10%)"));
     sCheckBox4 = checkBox(this, "sCheckBox4", {223, 216, 136, 20}, QStringLiteral("Дизайн (опыт +10%)"));
     sCheckBox5 = checkBox(this, "sCheckBox5", {223, 259, 98, 20}, QStringLiteral("Досье (Опыт)"));
     sEdit5
-        = field<skin::TsEdit>(this, "sEdit5", {323, 176, 25, 21}, QStringLiteral("0"), QStringLiteral("Стим (честь)"));
+        = field<skin::TsEdit>(this, "sEdit5", {323, 176, 25, 21}, QStringLiteral("0"), QStringLiteral("Стим (честь), %"));
     sEdit6
-        = field<skin::TsEdit>(this, "sEdit6", {323, 236, 25, 21}, QStringLiteral("0"), QStringLiteral("Досье (Честь)"));
+        = field<skin::TsEdit>(this, "sEdit6", {323, 236, 25, 21}, QStringLiteral("0"), QStringLiteral("Досье (Честь), %"));
     sCheckBox6 = checkBox(this, "sCheckBox6", {223, 237, 100, 20}, QStringLiteral("Досье (Честь)"));
     sLabel1->setBuddy(sEdit1);
     sLabel2->setBuddy(sEdit2);
@@ -171,9 +253,15 @@ TForm2::TForm2(QWidget* parent, const QString& skinDirectory)
     sSkinManager1->setSkinDirectory(skinDirectory);
     sSkinManager1->setSkinName(QStringLiteral("Elegant"));
 
-    const int height = toolkit::textHeight(font());
+    // The window font's text height on this screen, in its device pixels:
+    // Qt's own scaling by the device pixel ratio stands for the screen's
+    // pixels per inch against 96.
+    const qreal devicePixelRatio = screen()->devicePixelRatio();
+    QFont screenFont = font();
+    screenFont.setPixelSize(static_cast<int>(std::lround(screenFont.pixelSize() * devicePixelRatio)));
+    const int height = toolkit::textHeight(screenFont);
     if (height != kDesignTextHeight)
-        scaleForTextHeight(height);
+        scaleForTextHeight(height, devicePixelRatio);
 
     sSkinManager1->loaded();
 
@@ -181,16 +269,19 @@ TForm2::TForm2(QWidget* parent, const QString& skinDirectory)
             [this] { toolkit::runHandler([this] { sButton1Click(sButton1); }); });
 }
 
-void TForm2::scaleForTextHeight(int textHeight)
+void TForm2::scaleForTextHeight(int textHeight, qreal devicePixelRatio)
 {
-    const double ratio = double(textHeight) / kDesignTextHeight;
+    const Scale scale{double(textHeight) / kDesignTextHeight, devicePixelRatio};
     for (QWidget* control : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        control->setGeometry(scaled(control->geometry(), ratio));
+        control->setGeometry(scaled(control->geometry(), scale));
         if (control != sStatusBar1 && control->testAttribute(Qt::WA_SetFont) && control->font().pixelSize() > 0)
-            control->setFont(scaledFont(control->font(), ratio));
+            control->setFont(scaledFont(control->font(), scale));
+        // Labels size themselves to their text, in its new font.
+        if (auto* label = qobject_cast<skin::TsLabel*>(control))
+            label->autoSize();
     }
-    setFont(scaledFont(font(), ratio));
-    resize(scaled(QRect(QPoint(0, 0), kDesignClientSize), ratio).size());
+    setFont(scaledFont(font(), scale));
+    resize(scaled(QRect(QPoint(0, 0), kDesignClientSize), scale).size());
 }
 
 void TForm2::sButton1Click(QObject* /*Sender*/)

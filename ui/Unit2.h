@@ -63,11 +63,13 @@ public:
     // leaving the lists visible and empty.
     void sButton1Click(QObject* Sender);
 
-    // The layout rule for a window font whose text is not 13 pixels high:
-    // every control's position and size (by its right and bottom edges), the
-    // client area and the fonts the controls set themselves scale by
-    // textHeight / 13. The window applies it itself when it is created.
-    void scaleForTextHeight(int textHeight);
+    // The layout rule for a window font whose text is not 13 pixels high on
+    // its screen: every control's position and size (by its right and bottom
+    // edges), the client area and the fonts the controls set themselves scale
+    // by textHeight / 13. textHeight is in device pixels; each scaled length
+    // is rounded to whole device pixels and set in Qt's logical ones. The
+    // window applies the rule itself when it is created.
+    void scaleForTextHeight(int textHeight, qreal devicePixelRatio = 1.0);
 };
 
 // The program's one window, created by the application object.

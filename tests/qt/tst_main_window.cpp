@@ -120,13 +120,14 @@ void MainWindowTest::initialState_data()
     row("sEdit5", {323, 176, 25, 21}, QStringLiteral("0"));
     row("sEdit6", {323, 236, 25, 21}, QStringLiteral("0"));
     row("sCheckBox6", {223, 237, 0, 20}, QStringLiteral("Досье (Честь)"));
-    row("sLabel1", {224, 26, 0, 0}, QStringLiteral("Очей ранга (сейчас)"));
-    row("sLabel2", {224, 82, 0, 0}, QStringLiteral("Очей ранга, до повышения"));
-    row("sLabel3", {351, 260, 0, 0}, QStringLiteral("%"));
-    row("sLabel4", {351, 156, 0, 0}, QStringLiteral("%"));
-    row("sLabel5", {354, 242, 0, 0}, QStringLiteral("%"));
-    row("sLabel6", {245, 265, 0, 0}, QStringLiteral("%"));
-    row("sLabel7", {351, 178, 0, 0}, QStringLiteral("%"));
+    // Their heights are the Windows text heights of their fonts.
+    row("sLabel1", {224, 26, 0, 16}, QStringLiteral("Очей ранга (сейчас)"));
+    row("sLabel2", {224, 82, 0, 16}, QStringLiteral("Очей ранга, до повышения"));
+    row("sLabel3", {351, 260, 0, 13}, QStringLiteral("%"));
+    row("sLabel4", {351, 156, 0, 13}, QStringLiteral("%"));
+    row("sLabel5", {354, 242, 0, 13}, QStringLiteral("%"));
+    row("sLabel6", {245, 265, 0, 13}, QStringLiteral("%"));
+    row("sLabel7", {351, 178, 0, 13}, QStringLiteral("%"));
 }
 
 void MainWindowTest::initialState()
@@ -168,7 +169,7 @@ void MainWindowTest::initialState()
         QVERIFY(!button->autoDefault());
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         QCOMPARE(label->text(), text);
-        QCOMPARE(label->size(), label->sizeHint());
+        QCOMPARE(label->width(), label->fontMetrics().horizontalAdvance(text));
     } else if (auto* bar = qobject_cast<QStatusBar*>(widget)) {
         QVERIFY(bar->isSizeGripEnabled());
         QCOMPARE(bar->focusPolicy(), Qt::NoFocus);
@@ -230,13 +231,14 @@ void MainWindowTest::accessibleNames_data()
     QTest::addColumn<QString>("accessibleName");
     QTest::newRow("rank now") << "sEdit1" << QStringLiteral("Очей ранга (сейчас)");
     QTest::newRow("rank before promotion") << "sEdit2" << QStringLiteral("Очей ранга, до повышения");
-    QTest::newRow("experience booster") << "sEdit4" << QStringLiteral("Стим (опыт)");
-    QTest::newRow("honour booster") << "sEdit5" << QStringLiteral("Стим (честь)");
-    QTest::newRow("experience dossier") << "sEdit3" << QStringLiteral("Досье (Опыт)");
-    QTest::newRow("honour dossier") << "sEdit6" << QStringLiteral("Досье (Честь)");
+    QTest::newRow("experience booster") << "sEdit4" << QStringLiteral("Стим (опыт), %");
+    QTest::newRow("honour booster") << "sEdit5" << QStringLiteral("Стим (честь), %");
+    QTest::newRow("experience dossier") << "sEdit3" << QStringLiteral("Досье (Опыт), %");
+    QTest::newRow("honour dossier") << "sEdit6" << QStringLiteral("Досье (Честь), %");
     QTest::newRow("ships") << "sMemo1" << QStringLiteral("Кол-во кораблей");
     QTest::newRow("mobs") << "sMemo2" << QStringLiteral("Кол-во мобов");
     QTest::newRow("portals") << "sMemo3" << QStringLiteral("Кол-во порталов");
+    QTest::newRow("status bar") << "sStatusBar1" << QStringLiteral("Строка состояния");
 }
 
 void MainWindowTest::accessibleNames()

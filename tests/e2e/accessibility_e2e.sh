@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# What a screen reader hears: starts the real kestrival binary under Xvfb on
+# a private session bus with the accessibility bus, reads its tree over
+# AT-SPI and compares it with the window's, line for line. Usage:
+# accessibility_e2e.sh KESTRIVAL OUTPUT_DIR. Exits 77 (skipped) where the
+# tools are missing.
+set -uo pipefail
+
+program=$1
+out=$2
+here=$(dirname "${BASH_SOURCE[0]}")
+mkdir -p "$out"
+
+launcher=/usr/libexec/at-spi-bus-launcher
+[[ -x "$launcher" ]] || { echo "SKIP: at-spi2-core is not installed"; exit 77; }
+for tool in Xvfb dbus-run-session; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+# Debian's interpreter, which has the GObject bindings, before any other.
+python=
+for candidate in /usr/bin/python3 python3; do
+    if "$candidate" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null; then
+        python=$candidate
+        break
+    fi
+done
+[[ -n "$python" ]] || { echo "SKIP: python3-gi with gir1.2-atspi-2.0 is not installed"; exit 77; }
+
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+}
+trap cleanup EXIT
+
+source "$here/../support/xvfb.sh"
+start_xvfb "$out/xvfb.log"
+export XDG_RUNTIME_DIR=$out/runtime
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+export LC_ALL=C.UTF-8
+# Qt talks to the accessibility bus when this is set, as it does when a
+# desktop has a screen reader running.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+# The tree before the first calculation: the lists are hidden, the "%"
+# signs say nothing of their own, and the percentage fields carry their
+# boxes' names with the unit.
+expected=$(printf '%s\n' \
+    $'application\tkestrival' \
+    $'  frame\tKestrival v 2.1' \
+    $'    label\tОчей ранга (сейчас)' \
+    $'    label\tОчей ранга, до повышения' \
+    $'    text\tОчей ранга (сейчас)' \
+    $'    text\tОчей ранга, до повышения' \
+    $'    push button\tРассчитать' \
+    $'    status bar\tСтрока состояния' \
+    $'      label\tАвтор: команда Kestrival · Сообщество пилотов: kestrival.example.org' \
+    $'      unknown\t' \
+    $'    check box\tСтим (опыт)' \
+    $'    text\tДосье (Опыт), %' \
+    $'    check box\tСтим (честь)' \
+    $'    text\tСтим (опыт), %' \
+    $'    check box\tДизайн (честь +10%)' \
+    $'    check box\tДизайн (опыт +10%)' \
+    $'    check box\tДосье (Опыт)' \
+    $'    text\tСтим (честь), %' \
+    $'    text\tДосье (Честь), %' \
+    $'    check box\tДосье (Честь)')
+
+# shellcheck disable=SC2016 # expanded by the inner shell
+dbus-run-session -- bash -c '
+    "$1" --launch-immediately >>"$4/bus.log" 2>&1 &
+    launcher=$!
+    "$2" >>"$4/kestrival.log" 2>&1 &
+    app=$!
+    "$3" "$5" kestrival >"$4/tree.txt" 2>>"$4/bus.log"
+    status=$?
+    kill "$app" "$launcher" 2>/dev/null
+    wait 2>/dev/null
+    exit "$status"
+' accessibility "$launcher" "$program" "$python" "$out" "$here/accessible_tree.py" 2>>"$out/bus.log"
+status=$?
+if ((status != 0)); then
+    echo "FAIL: the tree could not be read (status $status)"
+    cat "$out/bus.log" "$out/kestrival.log" "$out/tree.txt" 2>/dev/null
+    exit 1
+fi
+if ! diff -u <(echo "$expected") "$out/tree.txt"; then
+    echo "FAIL: the accessible tree differs from the window's (above: expected, then read)"
+    exit 1
+fi
+echo "PASS: the accessible tree over AT-SPI"
