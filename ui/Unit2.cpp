@@ -47,8 +47,7 @@ QFont tahoma(int pixelSize)
 // pixelSize logical pixels on a screen of the given device pixel ratio. At 13
 // device pixels Tahoma Bold takes its bold shapes from bitmaps in the font,
 // with stems two pixels wide; Qt draws those only for text it does not
-// smooth. The outlines of the bold file draw hardly bolder than the regular
-// ones, so at any other size Qt makes the bold from the regular outlines.
+// smooth. At other sizes the font's outlines are drawn, smoothed.
 constexpr int kDesignHeadingPixels = 13;
 
 QFont headingFont(int pixelSize = kDesignHeadingPixels, qreal devicePixelRatio = 1.0)
@@ -57,8 +56,6 @@ QFont headingFont(int pixelSize = kDesignHeadingPixels, qreal devicePixelRatio =
     font.setBold(true);
     if (std::lround(pixelSize * devicePixelRatio) == kDesignHeadingPixels)
         font.setStyleStrategy(QFont::NoAntialias);
-    else
-        font.setStyleName(QStringLiteral("Regular"));
     return font;
 }
 
