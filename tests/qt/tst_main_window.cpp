@@ -8,13 +8,16 @@
 #include <QElapsedTimer>
 #include <QFontInfo>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <clocale>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -24,6 +27,33 @@ using kestrival::ui::TForm2;
 
 // These tests look at the standard look; the skin has tests of its own.
 static const QString kNoSkins = QStringLiteral("/nonexistent/kestrival/skins");
+
+namespace {
+
+bool tahomaInstalled()
+{
+    return QFontInfo(QFont(QStringLiteral("Tahoma"))).family() == QStringLiteral("Tahoma");
+}
+
+// Text on the window's light background: the dark pixels.
+bool ink(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; }
+
+// The rows of an image that hold ink, from the top.
+QList<int> inkRows(const QImage& image, const QRect& area)
+{
+    QList<int> rows;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (ink(image, x, y)) {
+                rows.append(y);
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+} // namespace
 
 class MainWindowTest : public QObject
 {
@@ -38,6 +68,10 @@ private slots:
     void fontsAndColours();
     void labelsLieBeneathTheControls();
     void statusBarHidesTheListsBeneathIt();
+    void statusBarPanelShowsItsWholeText();
+    void headingsHaveTwoPixelStems();
+    void labelsStandOnTheWindowsBaseline_data();
+    void labelsStandOnTheWindowsBaseline();
     void accessibleNames_data();
     void accessibleNames();
     void tabCycleBeforeAndAfterTheFirstCalculation();
@@ -223,6 +257,88 @@ void MainWindowTest::statusBarHidesTheListsBeneathIt()
     QCoreApplication::processEvents();
     QVERIFY(m_form->sMemo1->geometry().intersects(bar));
     QCOMPARE(m_form->grab(bar).toImage(), before);
+}
+
+void MainWindowTest::statusBarPanelShowsItsWholeText()
+{
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    const auto* panel = m_form->sStatusBar1->findChild<QLabel*>();
+    const QFontMetrics metrics(panel->font());
+    const QRect contents = panel->contentsRect();
+    QVERIFY2(contents.height() >= metrics.height(),
+             qPrintable(QStringLiteral("%1 rows for text %2 high").arg(contents.height()).arg(metrics.height())));
+    QVERIFY(m_form->sStatusBar1->rect().contains(panel->geometry()));
+
+    // On screen: as many rows of ink as the same text drawn with room to
+    // spare, so the descenders of "р" and "g" are not cut off.
+    const QImage image = m_form->sStatusBar1->grab(panel->geometry()).toImage();
+    QImage free(panel->width(), 3 * metrics.height(), QImage::Format_RGB32);
+    free.fill(Qt::white);
+    QPainter painter(&free);
+    painter.setFont(panel->font());
+    painter.setPen(Qt::black);
+    painter.drawText(free.rect(), Qt::AlignCenter, panel->text());
+    painter.end();
+    QCOMPARE(inkRows(image, contents).size(), inkRows(free, free.rect()).size());
+}
+
+void MainWindowTest::headingsHaveTwoPixelStems()
+{
+    if (!tahomaInstalled())
+        QSKIP("Tahoma is not installed (Debian: fonts-wine)");
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    for (const QLabel* heading : {m_form->sLabel1, m_form->sLabel2}) {
+        // The stems are the runs of ink along each row: in bold Tahoma at
+        // 13 pixels most of them are two pixels wide; in regular, one.
+        const QImage image = m_form->grab(heading->geometry()).toImage();
+        std::map<int, int> runs;
+        for (int y = 0; y < image.height(); ++y) {
+            int run = 0;
+            for (int x = 0; x <= image.width(); ++x) {
+                if (x < image.width() && ink(image, x, y)) {
+                    ++run;
+                } else if (run > 0) {
+                    ++runs[run];
+                    run = 0;
+                }
+            }
+        }
+        QVERIFY(!runs.empty());
+        const auto commonest = std::max_element(runs.begin(), runs.end(),
+                                                [](const auto& a, const auto& b) { return a.second < b.second; });
+        QCOMPARE(commonest->first, 2);
+    }
+}
+
+void MainWindowTest::labelsStandOnTheWindowsBaseline_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("baseline");
+    // Tahoma's Windows ascent: 13 pixels at 13 pixels, 11 at 11.
+    QTest::newRow("heading") << "sLabel1" << 13;
+    QTest::newRow("second heading") << "sLabel2" << 13;
+    QTest::newRow("percent sign") << "sLabel4" << 11;
+}
+
+void MainWindowTest::labelsStandOnTheWindowsBaseline()
+{
+    QFETCH(QString, name);
+    QFETCH(int, baseline);
+    if (!tahomaInstalled())
+        QSKIP("Tahoma is not installed (Debian: fonts-wine)");
+    const auto* label = qobject_cast<QLabel*>(control(name.toLatin1()));
+    QCOMPARE(label->contentsRect().top() + label->fontMetrics().ascent(), baseline);
+    if (label->text() == u"%") {
+        // The sign stands on the baseline: its lowest row is just above it.
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        const QImage image = m_form->grab(label->geometry()).toImage();
+        const QList<int> rows = inkRows(image, image.rect());
+        QVERIFY(!rows.isEmpty());
+        QCOMPARE(rows.back(), baseline - 1);
+    }
 }
 
 void MainWindowTest::accessibleNames_data()

@@ -51,6 +51,7 @@ private slots:
     void lookup_data();
     void lookup();
     void skinGovernsTheLook();
+    void skinnedButtonShowsTheFocus();
     void errorBoxOfAFailedRunIsSkinned();
 
 private:
@@ -183,6 +184,36 @@ void SkinTest::skinGovernsTheLook()
     QCOMPARE(pixel(skinned, buttonFace.x(), buttonFace.y()), QColor(0x3E, 0x7C, 0xB8));
     for (const QPoint& point : {background, editBorder, buttonFace})
         QVERIFY(pixel(standard, point.x(), point.y()) != pixel(skinned, point.x(), point.y()));
+}
+
+void SkinTest::skinnedButtonShowsTheFocus()
+{
+    TForm2 form(nullptr, QStringLiteral(KESTRIVAL_SOURCE_DIR "/data/skins"));
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const auto grabbed = [&form](QWidget* focus) {
+        focus->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        return form.sButton1->grab().toImage();
+    };
+    const QImage without = grabbed(form.sEdit1);
+    const QImage with = grabbed(form.sButton1);
+    QVERIFY(form.sButton1->hasFocus());
+
+    // The focus changes the whole border, as a ring around the button, and
+    // leaves the caption where it is.
+    const QRect inside = with.rect().adjusted(3, 3, -3, -3);
+    int ring = 0;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) == without.pixel(x, y))
+                continue;
+            QVERIFY2(!inside.contains(x, y), qPrintable(QStringLiteral("changed inside at %1, %2").arg(x).arg(y)));
+            ++ring;
+        }
+    }
+    QVERIFY2(ring >= 2 * (with.width() + with.height()), qPrintable(QString::number(ring)));
 }
 
 void SkinTest::errorBoxOfAFailedRunIsSkinned()
