@@ -362,8 +362,8 @@ std::string styleSheet(const SkinOptions& options)
     const std::string buttonBorder = get("BUTTON", "BorderWidth", "1");
     // The caption gets little padding: the button is 75 pixels wide, and
     // "Рассчитать" needs most of that in some fonts.
-    sheet += buttonSelector + " { background-color: " + buttonColor + "; color: "
-        + get("BUTTON", "TextColor", "#000000") + "; border: " + buttonBorder + "px solid "
+    sheet += buttonSelector + " { background-color: " + buttonColor
+        + "; color: " + get("BUTTON", "TextColor", "#000000") + "; border: " + buttonBorder + "px solid "
         + get("BUTTON", "BorderColor", "#ADADAD") + "; border-radius: " + get("BUTTON", "BorderRadius", "0")
         + "px; padding: 1px 2px; font-weight: " + (get("BUTTON", "FontBold", "false") == "true" ? "bold" : "normal")
         + "; }\n";

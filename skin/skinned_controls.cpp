@@ -23,10 +23,7 @@ TsLabel::TsLabel(QWidget* parent)
     placeBaseline();
 }
 
-void TsLabel::autoSize()
-{
-    resize(fontMetrics().horizontalAdvance(text()), toolkit::textHeight(font()));
-}
+void TsLabel::autoSize() { resize(fontMetrics().horizontalAdvance(text()), toolkit::textHeight(font())); }
 
 void TsLabel::changeEvent(QEvent* event)
 {

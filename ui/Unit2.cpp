@@ -146,8 +146,7 @@ class FormAccessible : public QAccessibleWidget
 public:
     explicit FormAccessible(QWidget* form)
         : QAccessibleWidget(form, QAccessible::Window)
-    {
-    }
+    { }
 
     int childCount() const override { return int(children().size()); }
 
@@ -223,18 +222,18 @@ TForm2::TForm2(QWidget* parent, const QString& skinDirectory)
     sMemo3 = field<skin::TsMemo>(this, "sMemo3", {174, 279, 252, 60}, QStringLiteral("Тут будет кол-во портов..."),
                                  QStringLiteral("Кол-во порталов"));
     sCheckBox1 = checkBox(this, "sCheckBox1", {223, 156, 90, 20}, QStringLiteral("Стим (опыт)"));
-    sEdit3
-        = field<skin::TsEdit>(this, "sEdit3", {323, 258, 25, 21}, QStringLiteral("0"), QStringLiteral("Досье (Опыт), %"));
+    sEdit3 = field<skin::TsEdit>(this, "sEdit3", {323, 258, 25, 21}, QStringLiteral("0"),
+                                 QStringLiteral("Досье (Опыт), %"));
     sCheckBox2 = checkBox(this, "sCheckBox2", {223, 177, 93, 20}, QStringLiteral("Стим (честь)"));
-    sEdit4
-        = field<skin::TsEdit>(this, "sEdit4", {323, 154, 25, 21}, QStringLiteral("0"), QStringLiteral("Стим (опыт), %"));
+    sEdit4 = field<skin::TsEdit>(this, "sEdit4", {323, 154, 25, 21}, QStringLiteral("0"),
+                                 QStringLiteral("Стим (опыт), %"));
     sCheckBox3 = checkBox(this, "sCheckBox3", {223, 197, 139, 20}, QStringLiteral("Дизайн (честь +10%)"));
     sCheckBox4 = checkBox(this, "sCheckBox4", {223, 216, 136, 20}, QStringLiteral("Дизайн (опыт +10%)"));
     sCheckBox5 = checkBox(this, "sCheckBox5", {223, 259, 98, 20}, QStringLiteral("Досье (Опыт)"));
-    sEdit5
-        = field<skin::TsEdit>(this, "sEdit5", {323, 176, 25, 21}, QStringLiteral("0"), QStringLiteral("Стим (честь), %"));
-    sEdit6
-        = field<skin::TsEdit>(this, "sEdit6", {323, 236, 25, 21}, QStringLiteral("0"), QStringLiteral("Досье (Честь), %"));
+    sEdit5 = field<skin::TsEdit>(this, "sEdit5", {323, 176, 25, 21}, QStringLiteral("0"),
+                                 QStringLiteral("Стим (честь), %"));
+    sEdit6 = field<skin::TsEdit>(this, "sEdit6", {323, 236, 25, 21}, QStringLiteral("0"),
+                                 QStringLiteral("Досье (Честь), %"));
     sCheckBox6 = checkBox(this, "sCheckBox6", {223, 237, 100, 20}, QStringLiteral("Досье (Честь)"));
     sLabel1->setBuddy(sEdit1);
     sLabel2->setBuddy(sEdit2);

@@ -30,10 +30,7 @@ static const QString kNoSkins = QStringLiteral("/nonexistent/kestrival/skins");
 
 namespace {
 
-bool tahomaInstalled()
-{
-    return QFontInfo(QFont(QStringLiteral("Tahoma"))).family() == QStringLiteral("Tahoma");
-}
+bool tahomaInstalled() { return QFontInfo(QFont(QStringLiteral("Tahoma"))).family() == QStringLiteral("Tahoma"); }
 
 // Text on the window's light background: the dark pixels.
 bool ink(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; }
