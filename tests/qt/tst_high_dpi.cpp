@@ -10,8 +10,9 @@
 using kestrival::toolkit::Application;
 using kestrival::ui::TForm2;
 
-// Runs under Qt's own scaling: each row on its own, with QT_SCALE_FACTOR
-// set to the row's factor by the test's environment. The window's layout rule still applies, in device pixels:
+// Runs under Qt's own scaling: each row on its own, with the row's factor
+// in KESTRIVAL_TEST_SCALE_FACTOR, which becomes QT_SCALE_FACTOR. (Wine
+// passes no QT_ variable on to a Windows program.) The window's layout rule still applies, in device pixels:
 // Tahoma at 11 logical pixels is 14 device pixels at 1.25 (text height 17)
 // and 22 at 2 (text height 27), so everything scales by 17/13 or 27/13 in
 // device pixels, and by that over the factor in Qt's logical ones.
@@ -61,6 +62,7 @@ void HighDpiTest::layoutFollowsTheRuleInDevicePixels()
 
 int main(int argc, char* argv[])
 {
+    qputenv("QT_SCALE_FACTOR", qgetenv("KESTRIVAL_TEST_SCALE_FACTOR"));
     Application application(argc, argv);
     application.initialize();
     HighDpiTest test;
