@@ -148,26 +148,27 @@ public:
         : QAccessibleWidget(form, QAccessible::Window)
     { }
 
-    int childCount() const override { return int(children().size()); }
+    int childCount() const override { return int(shownControls().size()); }
 
     QAccessibleInterface* child(int index) const override
     {
-        const QList<QWidget*> all = children();
-        return index >= 0 && index < all.size() ? QAccessible::queryAccessibleInterface(all[index]) : nullptr;
+        const QList<QWidget*> shown = shownControls();
+        return index >= 0 && index < shown.size() ? QAccessible::queryAccessibleInterface(shown[index]) : nullptr;
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        return child ? int(children().indexOf(child->object())) : -1;
+        return child ? int(shownControls().indexOf(child->object())) : -1;
     }
 
 private:
-    QList<QWidget*> children() const
+    QList<QWidget*> shownControls() const
     {
         QList<QWidget*> shown;
         for (QWidget* control : widget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
             const auto* label = qobject_cast<const QLabel*>(control);
-            if (!control->isWindow() && !control->isHidden() && !(label && !label->buddy()))
+            const bool namesNoControl = label && !label->buddy();
+            if (!control->isWindow() && !control->isHidden() && !namesNoControl)
                 shown.append(control);
         }
         return shown;
@@ -186,8 +187,11 @@ QAccessibleInterface* formAccessible(const QString& className, QObject* object)
 TForm2::TForm2(QWidget* parent, const QString& skinDirectory)
     : QWidget(parent)
 {
-    static const bool accessibleFactory = (QAccessible::installFactory(formAccessible), true);
-    Q_UNUSED(accessibleFactory);
+    static const bool accessibleFactoryInstalled = [] {
+        QAccessible::installFactory(formAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleFactoryInstalled);
     setObjectName(QStringLiteral("Form2"));
     setProperty(skin::kSkinSectionProperty, QStringLiteral("FORM"));
     setWindowTitle(QStringLiteral("Kestrival v 2.1"));
