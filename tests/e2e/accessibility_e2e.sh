@@ -27,18 +27,10 @@ for candidate in /usr/bin/python3 python3; do
 done
 [[ -n "$python" ]] || { echo "SKIP: python3-gi with gir1.2-atspi-2.0 is not installed"; exit 77; }
 
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-}
-trap cleanup EXIT
-
 source "$here/../support/xvfb.sh"
+trap stop_started EXIT
 start_xvfb "$out/xvfb.log"
-export XDG_RUNTIME_DIR=$out/runtime
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-export LC_ALL=C.UTF-8
+private_session "$out"
 # Qt talks to the accessibility bus when this is set, as it does when a
 # desktop has a screen reader running.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1

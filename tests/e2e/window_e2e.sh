@@ -19,21 +19,16 @@ for tool in Xvfb xdotool xclip import; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
-pids=()
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
+    stop_started
     [[ -f "$skins/Elegant.asz.away" ]] && mv -f "$skins/Elegant.asz.away" "$skins/Elegant.asz"
 }
 trap cleanup EXIT
-
-source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 start_xvfb "$out/xvfb.log"
 # No session bus: keeps Qt from starting a dbus-daemon that outlives the test.
 export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
-export XDG_RUNTIME_DIR=$out/runtime
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-export LC_ALL=C.UTF-8
+private_session "$out"
 
 failures=0
 fail() {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "tests/support/tahoma.h"
 #include "toolkit/application.h"
 #include "ui/Unit2.h"
 
-#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -47,8 +47,7 @@ void HighDpiTest::layoutFollowsTheRuleInDevicePixels()
     QFETCH(QRect, statusBar);
 
     QCOMPARE(qApp->devicePixelRatio(), factor); // each row runs under its own factor
-    QFont tahoma(QStringLiteral("Tahoma"));
-    if (QFontInfo(tahoma).family() != QStringLiteral("Tahoma"))
+    if (!kestrival::tests::tahomaInstalled())
         QSKIP("Tahoma is not installed (Debian: fonts-wine)");
 
     TForm2 form(nullptr, QStringLiteral("/nonexistent/kestrival/skins"));

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "skin/skinned_controls.h"
 #include "tests/support/modal_box.h"
+#include "tests/support/tahoma.h"
 #include "toolkit/application.h"
 #include "toolkit/fonts.h"
 #include "ui/Unit2.h"
 
 #include <QElapsedTimer>
-#include <QFontInfo>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+using kestrival::tests::tahomaInstalled;
 using kestrival::toolkit::Application;
 using kestrival::toolkit::ErrorBox;
 using kestrival::ui::TForm2;
@@ -29,8 +30,6 @@ using kestrival::ui::TForm2;
 static const QString kNoSkins = QStringLiteral("/nonexistent/kestrival/skins");
 
 namespace {
-
-bool tahomaInstalled() { return QFontInfo(QFont(QStringLiteral("Tahoma"))).family() == QStringLiteral("Tahoma"); }
 
 // Text on the window's light background: the dark pixels.
 bool ink(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; }
@@ -666,10 +665,10 @@ void MainWindowTest::resizingMovesOnlyTheStatusBar()
 
 void MainWindowTest::textHeightIsTheWindowsMeasure()
 {
+    if (!tahomaInstalled())
+        QSKIP("Tahoma is not installed (Debian: fonts-wine)");
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
-    if (QFontInfo(font).family() != QStringLiteral("Tahoma"))
-        QSKIP("Tahoma is not installed (Debian: fonts-wine)");
     QCOMPARE(kestrival::toolkit::textHeight(font), 13);
     QCOMPARE(m_form->size(), QSize(616, 358)); // so the window keeps its design size
 }

@@ -10,19 +10,11 @@ out=$2
 mkdir -p "$out"
 command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
 
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-}
-trap cleanup EXIT
-
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+trap stop_started EXIT
 start_xvfb "$out/xvfb.log"
+private_session "$out"
 export QT_QPA_PLATFORM=xcb
 export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
-export XDG_RUNTIME_DIR=$out/runtime
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-export LC_ALL=C.UTF-8
 export KESTRIVAL_VISUAL_OUTPUT=$out
 "$binary"

@@ -24,15 +24,13 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export LC_ALL=C.UTF-8
 
-pids=()
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+# Wine's processes first, so that waiting for ours cannot hang.
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
     wineserver -k 2>/dev/null
-    wait 2>/dev/null
+    stop_started
 }
 trap cleanup EXIT
-
-source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 start_xvfb "$out/xvfb.log"
 
 failures=0
