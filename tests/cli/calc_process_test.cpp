@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The real kestrival-calc binary, started as a separate process.
+#include "tests/support/lacking.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -178,7 +180,7 @@ TEST(CalcProcess, ReadsTheDecimalSeparatorFromTheLocale)
 {
     const std::string locale = commaLocale();
     if (locale.empty())
-        GTEST_SKIP() << "no UTF-8 locale with a comma separator is installed (scripts/test makes one when CI=true)";
+        KESTRIVAL_GLACKING("no UTF-8 locale with a comma separator is installed (scripts/test makes one when CI=true)");
     const std::vector<std::string> booster = {"--booster-xp", "--booster-xp-percent=1,5", "0", "10"};
     EXPECT_EQ(runProcess(booster, locale).exitCode, 0);
     EXPECT_EQ(runProcess({"--booster-xp", "--booster-xp-percent=1.5", "0", "10"}, locale).exitCode, 1);

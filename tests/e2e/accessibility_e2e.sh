@@ -4,7 +4,7 @@
 # a private session bus with the accessibility bus, reads its tree over
 # AT-SPI and compares it with the window's, line for line. Usage:
 # accessibility_e2e.sh KESTRIVAL OUTPUT_DIR. Exits 77 (skipped) where the
-# tools are missing.
+# tools are missing, unless CI=true.
 set -uo pipefail
 
 program=$1
@@ -12,11 +12,10 @@ out=$2
 here=$(dirname "${BASH_SOURCE[0]}")
 mkdir -p "$out"
 
+source "$here/../support/session.sh"
 launcher=/usr/libexec/at-spi-bus-launcher
-[[ -x "$launcher" ]] || { echo "SKIP: at-spi2-core is not installed"; exit 77; }
-for tool in Xvfb dbus-run-session; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+[[ -x "$launcher" ]] || lacking "at-spi2-core is not installed"
+require_tools Xvfb dbus-run-session
 # Debian's interpreter, which has the GObject bindings, before any other.
 python=
 for candidate in /usr/bin/python3 python3; do
@@ -25,12 +24,11 @@ for candidate in /usr/bin/python3 python3; do
         break
     fi
 done
-[[ -n "$python" ]] || { echo "SKIP: python3-gi with gir1.2-atspi-2.0 is not installed"; exit 77; }
+[[ -n "$python" ]] || lacking "python3-gi with gir1.2-atspi-2.0 is not installed"
 
-source "$here/../support/xvfb.sh"
 trap stop_started EXIT
 start_xvfb "$out/xvfb.log"
-private_session "$out"
+private_session
 # Qt talks to the accessibility bus when this is set, as it does when a
 # desktop has a screen reader running.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1

@@ -5,21 +5,22 @@
 # used to abort for want of the wayland platform plugin), and the window test
 # must see its caption, its client size and a calculation.
 # Usage: wayland_e2e.sh KESTRIVAL WAYLAND_TEST OUTPUT_DIR
-# Exits 77 (skipped) where weston or Qt's wayland plugin is missing.
+# Exits 77 (skipped) where weston or Qt's wayland plugin is missing, unless
+# CI=true.
 set -uo pipefail
 program=$1
 test=$2
 out=$3
 mkdir -p "$out"
-command -v weston >/dev/null || { echo "SKIP: weston is not installed"; exit 77; }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh"
+require_tools weston
 compgen -G '/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so' >/dev/null \
-    || { echo "SKIP: Qt's wayland platform plugin (qt6-wayland) is not installed"; exit 77; }
+    || lacking "Qt's wayland platform plugin (qt6-wayland) is not installed"
 
 unset DISPLAY
-# The compositor's socket lives here, and a socket's path may not exceed 107
-# bytes: a short folder of its own, not one inside a build tree that may be
-# deep.
-export XDG_RUNTIME_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kestrival-XXXXXX")
+trap stop_started EXIT
+# The compositor's socket lives in the private runtime folder.
+private_session
 export WAYLAND_DISPLAY=kestrival-e2e
 # Qt's wayland plugin leaves some of libwayland-client's allocations to the
 # end of the process; LeakSanitizer (the asan build) is told so. The file
@@ -30,12 +31,17 @@ export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
 weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --width=1024 --height=768 --idle-time=0 \
     >"$out/weston.log" 2>&1 &
 weston=$!
-trap 'kill $weston 2>/dev/null; wait 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR"' EXIT
-for _ in $(seq 50); do
+pids+=("$weston")
+for _ in $(seq $((start_timeout * 10))); do
     [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] && break
+    kill -0 "$weston" 2>/dev/null || break
     sleep 0.1
 done
-[[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] || { echo "SKIP: weston did not start"; cat "$out/weston.log"; exit 77; }
+[[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] || {
+    echo "FAIL: weston did not start (waited up to $start_timeout s)"
+    cat "$out/weston.log"
+    exit 1
+}
 
 failures=0
 status=0

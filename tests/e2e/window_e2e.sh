@@ -1,34 +1,32 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Drives the real kestrival binary under Xvfb as a person would: keys typed
-# with xdotool, the lists read back by select-all and copy, the error box
-# checked by copying its text; then the start-up without the skin and with
-# a broken one. Usage: window_e2e.sh KESTRIVAL SKIN_FOLDER OUTPUT_DIR, where
-# SKIN_FOLDER is the folder the binary was built to read (it must hold
-# Elegant.asz; the test moves it away and back). Exits 77 (skipped) where no
-# X server can start.
+# Drives the real program under Xvfb as a person would: keys typed with
+# xdotool, the lists read back by select-all and copy, the error box checked
+# by copying its text; then the start-up without the skin and with a broken
+# one. Usage: window_e2e.sh KESTRIVAL PACKED_SKIN SKIN_FOLDER OUTPUT_DIR,
+# where SKIN_FOLDER is the folder KESTRIVAL was built to read its skin from,
+# the test's own: it is made afresh from PACKED_SKIN at every start, so a run
+# that was killed half-way leaves the next one nothing to trip on. Exits 77
+# (skipped) where a tool is missing, unless CI=true.
 set -uo pipefail
 
 program=$1
-skins=$2
-out=$3
+packed=$2
+skins=$3
+out=$4
 mkdir -p "$out"
-[[ -f "$skins/Elegant.asz" ]] || { echo "FAIL: $skins/Elegant.asz is missing"; exit 1; }
+[[ -f "$packed" ]] || { echo "FAIL: $packed is missing"; exit 1; }
+rm -rf "$skins"
+mkdir -p "$skins"
+cp "$packed" "$skins/Elegant.asz"
 
-for tool in Xvfb xdotool xclip import; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
-source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
-cleanup() {
-    stop_started
-    [[ -f "$skins/Elegant.asz.away" ]] && mv -f "$skins/Elegant.asz.away" "$skins/Elegant.asz"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh"
+require_tools Xvfb xdotool xclip import
+trap stop_started EXIT
 start_xvfb "$out/xvfb.log"
 # No session bus: keeps Qt from starting a dbus-daemon that outlives the test.
 export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
-private_session "$out"
+private_session
 
 failures=0
 fail() {
@@ -42,7 +40,7 @@ start() {
     "$program" "$@" >>"$out/kestrival.log" 2>&1 &
     app=$!
     pids+=("$app")
-    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Kestrival v 2\.1$' | head -n 1)
+    window=$(timeout "$start_timeout" xdotool search --sync --onlyvisible --name '^Kestrival v 2\.1$' | head -n 1)
     [[ -n "$window" ]] || { fail "the window did not appear"; cat "$out/kestrival.log"; exit 1; }
     xdotool windowfocus --sync "$window"
     sleep 0.3
@@ -99,7 +97,7 @@ ships=$(copyFocused)
 xdotool key Tab ctrl+a
 xdotool type --delay 20 'abc'
 xdotool key Tab space
-box=$(timeout 5 xdotool search --sync --onlyvisible --name '^kestrival$' | head -n 1)
+box=$(timeout "$start_timeout" xdotool search --sync --onlyvisible --name '^kestrival$' | head -n 1)
 if [[ -z "$box" ]]; then
     fail "no error box titled 'kestrival'"
 else
@@ -113,7 +111,7 @@ xdotool search --name '^Kestrival v 2\.1$' >/dev/null || fail "the window closed
 stop
 
 # Without the skin: the standard look, and no box.
-mv "$skins/Elegant.asz" "$skins/Elegant.asz.away"
+rm "$skins/Elegant.asz"
 start
 xdotool search --onlyvisible --name '^Error$' >/dev/null && fail "a box appeared without a skin"
 calculateExample
@@ -125,7 +123,7 @@ printf 'PK\003\004 broken' >"$skins/Elegant.asz"
 "$program" >>"$out/kestrival.log" 2>&1 &
 app=$!
 pids+=("$app")
-box=$(timeout 10 xdotool search --sync --onlyvisible --name '^Error$' | head -n 1)
+box=$(timeout "$start_timeout" xdotool search --sync --onlyvisible --name '^Error$' | head -n 1)
 if [[ -z "$box" ]]; then
     fail "no 'Error' box for a broken skin"
 else
@@ -133,11 +131,10 @@ else
     boxText=$(copyBox "$box")
     [[ "$boxText" == *"Elegant.asz: not a readable zip archive"* ]] || fail "skin box text: got '$boxText'"
     xdotool key Return
-    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Kestrival v 2\.1$' | head -n 1)
+    window=$(timeout "$start_timeout" xdotool search --sync --onlyvisible --name '^Kestrival v 2\.1$' | head -n 1)
     [[ -n "$window" ]] || fail "the window did not appear after the skin's box"
 fi
 stop
-mv -f "$skins/Elegant.asz.away" "$skins/Elegant.asz"
 
 ((failures == 0)) && echo "PASS: window end to end (screenshots: $out/window-elegant.png, $out/window-standard.png)"
 exit $((failures > 0))

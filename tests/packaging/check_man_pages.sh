@@ -1,18 +1,28 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Renders each man page with groff and fails on any warning; checks that every
-# option kestrival-calc --help lists is in its page.
-# Usage: check_man_pages.sh KESTRIVAL_CALC PAGE...
+# Renders each man page with groff and fails on any warning; checks that the
+# page configured for an odd skin folder shows that folder exactly, and that
+# every option kestrival-calc --help lists is in its page. The pages go to
+# groff on its standard input, as man hands them over, so that the folder
+# they lie in plays no part.
+# Usage: check_man_pages.sh KESTRIVAL_CALC ODD_FOLDER ODD_FOLDER_PAGE PAGE...
 set -uo pipefail
 tool=$1
-shift
+oddFolder=$2
+shift 2
 failures=0
+render() { LC_ALL=C.UTF-8 MANWIDTH=200 groff -k -man -Tutf8 -P-c -P-b -P-u "$@"; }
 for page in "$@"; do
-    warnings=$(LC_ALL=C.UTF-8 groff -k -man -Tutf8 -ww -z "$page" 2>&1)
+    warnings=$(LC_ALL=C.UTF-8 groff -k -man -Tutf8 -ww -z <"$page" 2>&1)
     [[ -z "$warnings" ]] || { echo "FAIL: $page: $warnings"; failures=$((failures + 1)); }
 done
+rendered=$(render <"$1" 2>/dev/null)
+for file in Elegant.asz Elegant/Options.dat; do
+    grep -qxF -- "       $oddFolder/$file" <<<"$rendered" \
+        || { echo "FAIL: $1 does not show $oddFolder/$file on a line of its own"; failures=$((failures + 1)); }
+done
 calcPage=$(printf '%s\n' "$@" | grep 'kestrival-calc\.1$')
-rendered=$(LC_ALL=C.UTF-8 MANWIDTH=200 groff -k -man -Tutf8 -P-c -P-b -P-u "$calcPage" 2>/dev/null)
+rendered=$(render <"$calcPage" 2>/dev/null)
 options=$("$tool" --help | grep -oE -- '--[a-z][a-z-]*')
 for option in $options; do
     grep -qF -- "$option" <<<"$rendered" || { echo "FAIL: $option is not in $calcPage"; failures=$((failures + 1)); }

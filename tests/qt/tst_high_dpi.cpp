@@ -47,8 +47,7 @@ void HighDpiTest::layoutFollowsTheRuleInDevicePixels()
     QFETCH(QRect, statusBar);
 
     QCOMPARE(qApp->devicePixelRatio(), factor); // each row runs under its own factor
-    if (!kestrival::tests::tahomaInstalled())
-        QSKIP("Tahoma is not installed (Debian: fonts-wine)");
+    KESTRIVAL_REQUIRE_TAHOMA();
 
     TForm2 form(nullptr, QStringLiteral("/nonexistent/kestrival/skins"));
     form.show();

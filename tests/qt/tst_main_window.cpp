@@ -21,7 +21,6 @@
 #include <memory>
 #include <string>
 
-using kestrival::tests::tahomaInstalled;
 using kestrival::toolkit::Application;
 using kestrival::toolkit::ErrorBox;
 using kestrival::ui::TForm2;
@@ -281,8 +280,7 @@ void MainWindowTest::statusBarPanelShowsItsWholeText()
 
 void MainWindowTest::headingsHaveTwoPixelStems()
 {
-    if (!tahomaInstalled())
-        QSKIP("Tahoma is not installed (Debian: fonts-wine)");
+    KESTRIVAL_REQUIRE_TAHOMA();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     for (const QLabel* heading : {m_form->sLabel1, m_form->sLabel2}) {
@@ -322,8 +320,7 @@ void MainWindowTest::labelsStandOnTheWindowsBaseline()
 {
     QFETCH(QString, name);
     QFETCH(int, baseline);
-    if (!tahomaInstalled())
-        QSKIP("Tahoma is not installed (Debian: fonts-wine)");
+    KESTRIVAL_REQUIRE_TAHOMA();
     const auto* label = qobject_cast<QLabel*>(control(name.toLatin1()));
     QCOMPARE(label->contentsRect().top() + label->fontMetrics().ascent(), baseline);
     if (label->text() == u"%") {
@@ -630,7 +627,7 @@ void MainWindowTest::decimalSeparatorIsReadOnEveryRun()
     }
     if (!comma) {
         std::setlocale(LC_NUMERIC, previous.c_str());
-        QSKIP("no locale with a comma separator is installed (scripts/test makes one when CI=true)");
+        KESTRIVAL_QLACKING("no locale with a comma separator is installed (scripts/test makes one when CI=true)");
     }
     m_form->sCheckBox1->setChecked(true);
     m_form->sEdit4->setText(QStringLiteral("1,5"));
@@ -665,8 +662,7 @@ void MainWindowTest::resizingMovesOnlyTheStatusBar()
 
 void MainWindowTest::textHeightIsTheWindowsMeasure()
 {
-    if (!tahomaInstalled())
-        QSKIP("Tahoma is not installed (Debian: fonts-wine)");
+    KESTRIVAL_REQUIRE_TAHOMA();
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
     QCOMPARE(kestrival::toolkit::textHeight(font), 13);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "tests/support/lacking.h"
+
 #include <QFont>
 #include <QFontInfo>
 
@@ -14,3 +16,10 @@ inline bool tahomaInstalled()
 }
 
 } // namespace kestrival::tests
+
+// Skips the Qt test function where Tahoma is missing (fails it under CI=true).
+#define KESTRIVAL_REQUIRE_TAHOMA()                                                                                     \
+    do {                                                                                                               \
+        if (!::kestrival::tests::tahomaInstalled())                                                                    \
+            KESTRIVAL_QLACKING("Tahoma is not installed (Debian: fonts-wine)");                                        \
+    } while (false)

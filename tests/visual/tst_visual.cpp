@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "skin/skinned_controls.h"
+#include "tests/support/lacking.h"
 #include "toolkit/application.h"
 #include "ui/Unit2.h"
 
@@ -79,7 +80,7 @@ private slots:
 void VisualTest::initTestCase()
 {
     if (QGuiApplication::platformName() != u"xcb")
-        QSKIP("needs an X display (run through visual_test.sh)");
+        KESTRIVAL_QLACKING("an X display (run the test through visual_test.sh)");
     // A steady text cursor: the focused field looks the same in every shot.
     QApplication::setCursorFlashTime(0);
 }

@@ -8,23 +8,21 @@
 # the "Elegant" skin applied; a comma locale in a percentage field; the
 # title rule on a renamed copy; then a silent uninstall that must leave
 # nothing behind. Usage: installer_e2e.sh SETUP_EXE OUTPUT_DIR
-# Exits 77 (skipped) where no X server can start.
+# Exits 77 (skipped) where a tool is missing, unless CI=true.
 set -uo pipefail
 
 setup=$1
 out=$2
 rm -rf "$out"
 mkdir -p "$out"
-for tool in wine wineserver Xvfb xdotool xclip import; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+source "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh"
+require_tools wine wineserver Xvfb xdotool xclip import
 
 export WINEPREFIX=$out/wine
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export LC_ALL=C.UTF-8
 
-source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 # Wine's processes first, so that waiting for ours cannot hang.
 cleanup() {
     wineserver -k 2>/dev/null

@@ -1,0 +1,66 @@
+# SPDX-License-Identifier: MIT
+# Sourced by the end-to-end tests. Each keeps the processes it starts in the
+# array pids; stop_started ends them all and removes the private runtime
+# folder (call it from the EXIT trap).
+pids=()
+private_runtime=
+stop_started() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    [[ -z $private_runtime ]] || rm -rf "$private_runtime"
+}
+
+# How long a server (Xvfb, weston) may take to start on a loaded machine.
+start_timeout=30
+
+# Something the test needs is missing: skipped (status 77) on a developer's
+# machine, but a failure under CI=true, where scripts/setup has installed
+# everything. Usage: lacking WHAT
+lacking() {
+    if [[ ${CI:-} == true ]]; then
+        echo "FAIL: $* (scripts/setup installs it; under CI=true nothing is skipped for want of it)"
+        exit 1
+    fi
+    echo "SKIP: $*"
+    exit 77
+}
+
+# Usage: require_tools TOOL...
+require_tools() {
+    local tool
+    for tool; do
+        command -v "$tool" >/dev/null || lacking "$tool is not installed"
+    done
+}
+
+# A private runtime folder, as Qt wants it, and a UTF-8 locale. The sockets
+# of the accessibility bus and of a compositor live in it, and a socket's
+# path holds at most 107 bytes: so it is a short folder of its own under
+# /tmp, never one inside a build tree that may be deep.
+private_session() {
+    private_runtime=$(mktemp -d /tmp/kestrival-XXXXXX)
+    export XDG_RUNTIME_DIR=$private_runtime
+    export LC_ALL=C.UTF-8
+}
+
+# Starts an Xvfb of its own on a free display (it tells its number through
+# -displayfd), adds its process to pids and exports DISPLAY. An Xvfb that
+# does not start is a failure. Usage: start_xvfb LOG_FILE [SCREEN]
+start_xvfb() {
+    local log=$1 screen=${2:-1024x768x24} displayfd display= xvfb
+    exec {displayfd}<> <(:)
+    Xvfb -displayfd "$displayfd" -screen 0 "$screen" -nolisten tcp >"$log" 2>&1 &
+    xvfb=$!
+    pids+=("$xvfb")
+    for _ in $(seq $((start_timeout * 10))); do
+        read -r -t 0.1 -u "$displayfd" display && break
+        kill -0 "$xvfb" 2>/dev/null || break
+    done
+    exec {displayfd}<&-
+    [[ -n "$display" ]] || {
+        echo "FAIL: Xvfb did not start (waited up to $start_timeout s)"
+        cat "$log"
+        exit 1
+    }
+    export DISPLAY=:$display
+}
