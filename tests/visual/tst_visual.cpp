@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "skin/skinned_controls.h"
-#include "tests/support/lacking.h"
+#include "tests/support/tahoma.h"
 #include "toolkit/application.h"
 #include "ui/Unit2.h"
 
 #include <QCursor>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLineEdit>
 #include <QPainter>
@@ -81,6 +82,7 @@ void VisualTest::initTestCase()
 {
     if (QGuiApplication::platformName() != u"xcb")
         KESTRIVAL_QLACKING("an X display (run the test through visual_test.sh)");
+    KESTRIVAL_REQUIRE_TAHOMA();
     // A steady text cursor: the focused field looks the same in every shot.
     QApplication::setCursorFlashTime(0);
 }
@@ -120,25 +122,46 @@ void VisualTest::windowLooksAsJudged()
         QCOMPARE(QApplication::focusWidget(), form.sButton1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     }
-    QTest::qWait(200);
-    const QImage actual = form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(actual.size(), form.size());
 
     const QString name = QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".png");
     const QString referencePath = QStringLiteral(KESTRIVAL_SOURCE_DIR "/tests/visual/reference/") + name;
+    const auto grab = [&form] {
+        return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
     if (qEnvironmentVariableIntValue("KESTRIVAL_VISUAL_UPDATE") == 1) {
-        QVERIFY(actual.save(referencePath));
+        // Written once the window has looked the same for half a second.
+        QImage settled;
+        for (QImage shown = grab(); shown != settled; shown = grab()) {
+            settled = shown;
+            QTest::qWait(500);
+        }
+        QVERIFY(settled.save(referencePath));
         QSKIP("reference written; look at it before committing it");
     }
-    const QImage reference(referencePath);
+    const QImage reference = QImage(referencePath).convertToFormat(QImage::Format_RGB32);
     QVERIFY2(!reference.isNull(), qPrintable(QStringLiteral("no reference image ") + referencePath));
+
+    // The window is compared as soon as the display shows it as judged; a
+    // slow build (the sanitizers) paints later, so the last grab of ten
+    // seconds is what fails.
+    QImage actual;
+    QImage diff;
+    QRect region;
+    QDeadlineTimer deadline(10000);
+    do {
+        QTest::qWait(50);
+        actual = grab();
+        if (actual.size() == reference.size())
+            region = differingRegion(actual, reference, &diff);
+    } while ((actual.size() != reference.size() || !region.isEmpty()) && !deadline.hasExpired());
+    QCOMPARE(actual.size(), form.size());
 
     const QDir output(qEnvironmentVariable("KESTRIVAL_VISUAL_OUTPUT", QDir::currentPath()));
     output.mkpath(QStringLiteral("."));
-    const auto fail = [&](const QString& why, const QImage* diff) {
+    const auto fail = [&](const QString& why, const QImage* diffImage) {
         actual.save(output.filePath(QStringLiteral("actual-") + name));
-        if (diff)
-            diff->save(output.filePath(QStringLiteral("diff-") + name));
+        if (diffImage)
+            diffImage->save(output.filePath(QStringLiteral("diff-") + name));
         QFAIL(qPrintable(why + QStringLiteral("; see ") + output.filePath(QStringLiteral("*-") + name)));
     };
     if (reference.size() != actual.size()) {
@@ -150,8 +173,6 @@ void VisualTest::windowLooksAsJudged()
              nullptr);
         return;
     }
-    QImage diff;
-    const QRect region = differingRegion(actual, reference.convertToFormat(QImage::Format_RGB32), &diff);
     if (!region.isEmpty()) {
         fail(QStringLiteral("pixels differ from the reference within %1, %2, %3 x %4")
                  .arg(region.x())

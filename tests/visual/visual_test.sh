@@ -13,6 +13,11 @@ require_tools Xvfb
 trap stop_started EXIT
 start_xvfb "$out/xvfb.log"
 private_session
+# The fonts the references were made with, and nothing of the machine's or
+# the user's font configuration; fontconfig's cache goes to the private
+# folder.
+export FONTCONFIG_FILE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/fonts.conf
+export XDG_CACHE_HOME=$XDG_RUNTIME_DIR/cache
 export QT_QPA_PLATFORM=xcb
 export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
 export KESTRIVAL_VISUAL_OUTPUT=$out
