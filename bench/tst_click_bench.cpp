@@ -16,12 +16,12 @@ private slots:
     {
         QTest::addColumn<QString>("skins");
         QTest::addColumn<bool>("paint");
-        QTest::newRow("skin off, the run") << QStringLiteral("/nonexistent/kestrival/skins") << false;
-        QTest::newRow("skin off, the run and painting the lists")
-            << QStringLiteral("/nonexistent/kestrival/skins") << true;
-        QTest::newRow("Elegant, the run") << QStringLiteral(KESTRIVAL_SOURCE_DIR "/data/skins") << false;
-        QTest::newRow("Elegant, the run and painting the lists")
-            << QStringLiteral(KESTRIVAL_SOURCE_DIR "/data/skins") << true;
+        // clang-format off
+        QTest::newRow("skin off, the run")                        << QStringLiteral("/nonexistent/kestrival/skins")      << false;
+        QTest::newRow("skin off, the run and painting the lists") << QStringLiteral("/nonexistent/kestrival/skins")      << true;
+        QTest::newRow("Elegant, the run")                         << QStringLiteral(KESTRIVAL_SOURCE_DIR "/data/skins") << false;
+        QTest::newRow("Elegant, the run and painting the lists")  << QStringLiteral(KESTRIVAL_SOURCE_DIR "/data/skins") << true;
+        // clang-format on
     }
 
     void clickToLines()

@@ -28,7 +28,7 @@ done
 
 trap stop_started EXIT
 start_xvfb "$out/xvfb.log"
-private_session
+private_session "$out"
 # Qt talks to the accessibility bus when this is set, as it does when a
 # desktop has a screen reader running.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
@@ -58,6 +58,8 @@ expected=$(printf '%s\n' \
     $'    text\tДосье (Честь), %' \
     $'    check box\tДосье (Честь)')
 
+# This run's logs only.
+rm -f "$out/bus.log" "$out/kestrival.log" "$out/tree.txt"
 # shellcheck disable=SC2016 # expanded by the inner shell
 dbus-run-session -- bash -c '
     "$1" --launch-immediately >>"$4/bus.log" 2>&1 &

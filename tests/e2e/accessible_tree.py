@@ -20,7 +20,8 @@ def walk(node, depth, lines):
 
 
 def find(name):
-    deadline = time.monotonic() + 10
+    # As long as a server may take to start on a loaded machine.
+    deadline = time.monotonic() + 30
     while time.monotonic() < deadline:
         desktop = Atspi.get_desktop(0)
         for index in range(desktop.get_child_count()):

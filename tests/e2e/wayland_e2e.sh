@@ -20,7 +20,7 @@ compgen -G '/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so' >/dev/null 
 unset DISPLAY
 trap stop_started EXIT
 # The compositor's socket lives in the private runtime folder.
-private_session
+private_session "$out"
 export WAYLAND_DISPLAY=kestrival-e2e
 # Qt's wayland plugin leaves some of libwayland-client's allocations to the
 # end of the process; LeakSanitizer (the asan build) is told so. The file

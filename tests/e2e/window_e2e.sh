@@ -15,6 +15,10 @@ packed=$2
 skins=$3
 out=$4
 mkdir -p "$out"
+# A run whose CTest was killed may still be at work: this one waits for it.
+exec {lock}>"$out/lock"
+flock -w 120 "$lock" || { echo "FAIL: an earlier run still holds $out"; exit 1; }
+rm -f "$out"/kestrival.log "$out"/failure-*.png
 [[ -f "$packed" ]] || { echo "FAIL: $packed is missing"; exit 1; }
 rm -rf "$skins"
 mkdir -p "$skins"
@@ -26,7 +30,7 @@ trap stop_started EXIT
 start_xvfb "$out/xvfb.log"
 # No session bus: keeps Qt from starting a dbus-daemon that outlives the test.
 export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
-private_session
+private_session "$out"
 
 failures=0
 fail() {

@@ -501,16 +501,12 @@ void MainWindowTest::conversionErrorShowsTheBoxAndEmptiesTheLists_data()
     QTest::addColumn<QString>("promotion");
     QTest::addColumn<bool>("boosterTicked");
     QTest::addColumn<QString>("text");
-    QTest::newRow("letters in the promotion")
-        << "0"
-        << "abc" << false << QStringLiteral("''abc'' is not a valid integer value.");
-    QTest::newRow("both rejected: the promotion is quoted")
-        << "x"
-        << "y" << false << QStringLiteral("''y'' is not a valid integer value.");
-    QTest::newRow("empty current") << ""
-                                   << "5" << false << QStringLiteral("'''' is not a valid integer value.");
-    QTest::newRow("bonus step first") << "x"
-                                      << "y" << true << QStringLiteral("'p' is not a valid floating point value.");
+    // clang-format off
+    QTest::newRow("letters in the promotion")               << "0" << "abc" << false << QStringLiteral("''abc'' is not a valid integer value.");
+    QTest::newRow("both rejected: the promotion is quoted") << "x" << "y"   << false << QStringLiteral("''y'' is not a valid integer value.");
+    QTest::newRow("empty current")                          << ""  << "5"   << false << QStringLiteral("'''' is not a valid integer value.");
+    QTest::newRow("bonus step first")                       << "x" << "y"   << true  << QStringLiteral("'p' is not a valid floating point value.");
+    // clang-format on
 }
 
 void MainWindowTest::conversionErrorShowsTheBoxAndEmptiesTheLists()
@@ -676,9 +672,10 @@ void MainWindowTest::layoutScalesWithTheTextHeight_data()
     QTest::addColumn<QSize>("client");
     QTest::addColumn<int>("headingPixels");
     // sEdit1 is 224, 40, 121 x 21: its right and bottom edges are 345 and 61.
-    QTest::newRow("twice the height doubles everything") << 26 << QRect(448, 80, 242, 42) << QSize(1232, 716) << 26;
-    QTest::newRow("14/13 scales the edges, not the sizes")
-        << 14 << QRect(241, 43, 372 - 241, 66 - 43) << QSize(663, 386) << 14;
+    // clang-format off
+    QTest::newRow("twice the height doubles everything")   << 26 << QRect(448, 80, 242, 42)            << QSize(1232, 716) << 26;
+    QTest::newRow("14/13 scales the edges, not the sizes") << 14 << QRect(241, 43, 372 - 241, 66 - 43) << QSize(663, 386)  << 14;
+    // clang-format on
 }
 
 void MainWindowTest::layoutScalesWithTheTextHeight()
@@ -710,17 +707,14 @@ void MainWindowTest::applicationTitle_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
-    QTest::newRow("cut at the first dot, rest lower case") << "RadaRudi.Final.EXE"
-                                                           << "Radarudi";
-    QTest::newRow("Windows folder dropped") << "C:\\Games\\RadaRudi.Final.EXE"
-                                            << "Radarudi";
-    QTest::newRow("POSIX folder dropped") << "/usr/bin/kestrival"
-                                          << "kestrival";
-    QTest::newRow("first letter kept as it is") << "kESTRIVAL"
-                                                << "kestrival";
-    QTest::newRow("Cyrillic lower-cased") << "/opt/ПИЛОТ.exe" << QStringLiteral("Пилот");
-    QTest::newRow("leading dot leaves nothing") << "/home/u/.hidden"
-                                                << "";
+    // clang-format off
+    QTest::newRow("cut at the first dot, rest lower case") << "RadaRudi.Final.EXE"            << "Radarudi";
+    QTest::newRow("Windows folder dropped")                << "C:\\Games\\RadaRudi.Final.EXE" << "Radarudi";
+    QTest::newRow("POSIX folder dropped")                  << "/usr/bin/kestrival"            << "kestrival";
+    QTest::newRow("first letter kept as it is")            << "kESTRIVAL"                     << "kestrival";
+    QTest::newRow("Cyrillic lower-cased")                  << "/opt/ПИЛОТ.exe"                << QStringLiteral("Пилот");
+    QTest::newRow("leading dot leaves nothing")            << "/home/u/.hidden"               << "";
+    // clang-format on
 }
 
 void MainWindowTest::applicationTitle()

@@ -77,36 +77,18 @@ void SkinTest::lookup_data()
     QTest::addColumn<QString>("lookColour"); // empty: the standard look
     QTest::addColumn<QString>("error"); // the start of the box text; empty: no box
 
-    QTest::newRow("no folder at all") << "none"
-                                      << ""
-                                      << "";
-    QTest::newRow("a folder without Elegant") << "empty"
-                                              << ""
-                                              << "";
-    QTest::newRow("the sub-folder without Options.dat") << "subfolder-empty"
-                                                        << ""
-                                                        << "";
-    QTest::newRow("the sub-folder only") << "subfolder"
-                                         << "#102030"
-                                         << "";
-    QTest::newRow("the packed file only") << "packed"
-                                          << "#405060"
-                                          << "";
-    QTest::newRow("both: the packed file wins") << "both"
-                                                << "#405060"
-                                                << "";
-    QTest::newRow("a corrupt archive") << "corrupt"
-                                       << ""
-                                       << "Elegant.asz: not a readable zip archive";
-    QTest::newRow("an archive without Options.dat") << "no-options"
-                                                    << ""
-                                                    << "Elegant.asz: Options.dat is missing";
-    QTest::newRow("an Options.dat with a bad line") << "bad-line"
-                                                    << ""
-                                                    << "Elegant/Options.dat, line 2: bad value 'blue' for Color";
-    QTest::newRow("a directory named Elegant.asz is not a packed skin") << "asz-directory"
-                                                                        << "#102030"
-                                                                        << "";
+    // clang-format off
+    QTest::newRow("no folder at all")                                   << "none"            << ""        << "";
+    QTest::newRow("a folder without Elegant")                           << "empty"           << ""        << "";
+    QTest::newRow("the sub-folder without Options.dat")                 << "subfolder-empty" << ""        << "";
+    QTest::newRow("the sub-folder only")                                << "subfolder"       << "#102030" << "";
+    QTest::newRow("the packed file only")                               << "packed"          << "#405060" << "";
+    QTest::newRow("both: the packed file wins")                         << "both"            << "#405060" << "";
+    QTest::newRow("a corrupt archive")                                  << "corrupt"         << ""        << "Elegant.asz: not a readable zip archive";
+    QTest::newRow("an archive without Options.dat")                     << "no-options"      << ""        << "Elegant.asz: Options.dat is missing";
+    QTest::newRow("an Options.dat with a bad line")                     << "bad-line"        << ""        << "Elegant/Options.dat, line 2: bad value 'blue' for Color";
+    QTest::newRow("a directory named Elegant.asz is not a packed skin") << "asz-directory"   << "#102030" << "";
+    // clang-format on
 }
 
 void SkinTest::lookup()

@@ -35,10 +35,14 @@ require_tools() {
 
 # A private runtime folder, as Qt wants it, and a UTF-8 locale. The sockets
 # of the accessibility bus and of a compositor live in it, and a socket's
-# path holds at most 107 bytes: so it is a short folder of its own under
-# /tmp, never one inside a build tree that may be deep.
+# path holds at most 107 bytes: so it is a short folder under /tmp, never
+# one inside a build tree that may be deep. Its name comes from the test's
+# output folder, so a run that was killed leaves its folder to the next
+# run, which makes it afresh. Usage: private_session OUTPUT_DIR
 private_session() {
-    private_runtime=$(mktemp -d /tmp/kestrival-XXXXXX)
+    private_runtime=/tmp/kestrival-$(printf '%s' "$1" | sha256sum | cut -c1-16)
+    rm -rf "$private_runtime"
+    mkdir -m 700 "$private_runtime" || { echo "FAIL: cannot make $private_runtime"; exit 1; }
     export XDG_RUNTIME_DIR=$private_runtime
     export LC_ALL=C.UTF-8
 }

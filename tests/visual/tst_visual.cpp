@@ -125,9 +125,8 @@ void VisualTest::windowLooksAsJudged()
 
     const QString name = QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".png");
     const QString referencePath = QStringLiteral(KESTRIVAL_SOURCE_DIR "/tests/visual/reference/") + name;
-    const auto grab = [&form] {
-        return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    };
+    const auto grab
+        = [&form] { return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32); };
     if (qEnvironmentVariableIntValue("KESTRIVAL_VISUAL_UPDATE") == 1) {
         // Written once the window has looked the same for half a second.
         QImage settled;

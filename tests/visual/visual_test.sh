@@ -12,7 +12,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh"
 require_tools Xvfb
 trap stop_started EXIT
 start_xvfb "$out/xvfb.log"
-private_session
+private_session "$out"
 # The fonts the references were made with, and nothing of the machine's or
 # the user's font configuration; fontconfig's cache goes to the private
 # folder.

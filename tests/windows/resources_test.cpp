@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The built Windows programs, read as files: the window's executable carries
 // MAINICON (one 16 x 16 image in 256 colours) and the manifest exactly once,
-// and is a GUI program; kestrival-calc is a console program.
+// and is a GUI program; kestrival-calc is a console program. The paths are
+// opened in their wide forms, so a build folder with any letters will do.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -14,8 +16,8 @@ namespace {
 
 struct Module
 {
-    explicit Module(const char* path)
-        : handle(LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE))
+    explicit Module(const wchar_t* path)
+        : handle(LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE))
     { }
     ~Module()
     {
@@ -51,9 +53,9 @@ std::string resourceText(HMODULE module, LPCSTR name, LPCSTR type)
 }
 
 // The subsystem field of a PE file's optional header.
-int subsystem(const char* path)
+int subsystem(const wchar_t* path)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(std::filesystem::path(path), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (bytes.size() < 0x40)
         return -1;
@@ -64,11 +66,16 @@ int subsystem(const char* path)
     return at(pe + 4 + 20 + 68);
 }
 
+// The programs' paths, UTF-8 in the build, as wide strings.
+#define KESTRIVAL_WIDE(text) L"" text
+const wchar_t* const kProgram = KESTRIVAL_WIDE(KESTRIVAL_EXE);
+const wchar_t* const kTool = KESTRIVAL_WIDE(KESTRIVAL_CALC_EXE);
+
 } // namespace
 
 TEST(WindowsProgram, CarriesMainiconAndOneManifest)
 {
-    const Module program(KESTRIVAL_EXE);
+    const Module program(kProgram);
     ASSERT_NE(program.handle, nullptr);
     EXPECT_EQ(resourceNames(program.handle, RT_GROUP_ICON), std::vector<std::string>{"MAINICON"});
     EXPECT_EQ(resourceNames(program.handle, RT_MANIFEST), std::vector<std::string>{"#1"});
@@ -88,6 +95,6 @@ TEST(WindowsProgram, CarriesMainiconAndOneManifest)
 
 TEST(WindowsProgram, WindowIsAGuiProgramAndTheToolAConsoleOne)
 {
-    EXPECT_EQ(subsystem(KESTRIVAL_EXE), IMAGE_SUBSYSTEM_WINDOWS_GUI);
-    EXPECT_EQ(subsystem(KESTRIVAL_CALC_EXE), IMAGE_SUBSYSTEM_WINDOWS_CUI);
+    EXPECT_EQ(subsystem(kProgram), IMAGE_SUBSYSTEM_WINDOWS_GUI);
+    EXPECT_EQ(subsystem(kTool), IMAGE_SUBSYSTEM_WINDOWS_CUI);
 }
