@@ -16,8 +16,14 @@ skins=$3
 out=$4
 mkdir -p "$out"
 # A run whose CTest was killed may still be at work: this one waits for it.
-exec {lock}>"$out/lock"
-flock -w 120 "$lock" || { echo "FAIL: an earlier run still holds $out"; exit 1; }
+# flock holds the lock for the test and keeps it from the test's own
+# processes (-o), so none that outlives the test holds it on.
+if [[ -z ${KESTRIVAL_E2E_WINDOW_LOCKED:-} ]]; then
+    KESTRIVAL_E2E_WINDOW_LOCKED=1 flock -o -w 60 -E 75 "$out/lock" "$0" "$@"
+    status=$?
+    ((status != 75)) || { echo "FAIL: an earlier run still held $out after 60 s"; status=1; }
+    exit "$status"
+fi
 rm -f "$out"/kestrival.log "$out"/failure-*.png
 [[ -f "$packed" ]] || { echo "FAIL: $packed is missing"; exit 1; }
 rm -rf "$skins"
