@@ -81,7 +81,7 @@ private slots:
 void VisualTest::initTestCase()
 {
     if (QGuiApplication::platformName() != u"xcb")
-        KESTRIVAL_QLACKING("an X display (run the test through visual_test.sh)");
+        KESTRIVAL_QLACKING("no X display (run the test through visual_test.sh)");
     KESTRIVAL_REQUIRE_TAHOMA();
     // A steady text cursor: the focused field looks the same in every shot.
     QApplication::setCursorFlashTime(0);
