@@ -51,21 +51,31 @@ private_session() {
 # -displayfd), adds its process to pids and exports DISPLAY. An Xvfb that
 # does not start is a failure. Usage: start_xvfb LOG_FILE [SCREEN]
 start_xvfb() {
-    local log=$1 screen=${2:-1024x768x24} displayfd display= xvfb starting
-    exec {displayfd}<> <(:)
-    # Two Xvfb that start at the same moment may pick the same display, and
-    # the one that loses then removes the other's socket: the tests (run two
-    # at a time) start theirs one after the other.
+    local log=$1 screen=${2:-1024x768x24} deadline=$((SECONDS + start_timeout)) displayfd display= xvfb starting
+    # Two Xvfb that start at the same moment may pick the same display: the
+    # tests (run two at a time) start theirs one after the other.
     exec {starting}>"/tmp/kestrival-xvfb-$(id -u).lock"
     flock -w "$start_timeout" "$starting"
-    Xvfb -displayfd "$displayfd" -screen 0 "$screen" -nolisten tcp >"$log" 2>&1 {starting}>&- &
-    xvfb=$!
-    pids+=("$xvfb")
-    for _ in $(seq $((start_timeout * 10))); do
-        read -r -t 0.1 -u "$displayfd" display && break
-        kill -0 "$xvfb" 2>/dev/null || break
+    while [[ -z $display ]] && ((SECONDS < deadline)); do
+        exec {displayfd}<> <(:)
+        Xvfb -displayfd "$displayfd" -screen 0 "$screen" -nolisten tcp >"$log" 2>&1 {starting}>&- &
+        xvfb=$!
+        while ((SECONDS < deadline)); do
+            read -r -t 0.1 -u "$displayfd" display && break
+            kill -0 "$xvfb" 2>/dev/null || break
+        done
+        exec {displayfd}<&-
+        # Xvfb takes the first display without a lock file, but a server that
+        # another test has just stopped may hold that display's socket for a
+        # moment yet; Xvfb then gives up instead of taking the next one.
+        if [[ -z $display ]]; then
+            wait "$xvfb" 2>/dev/null
+            grep -q 'server already running' "$log" || break
+            sleep 0.2
+        fi
     done
-    exec {displayfd}<&- {starting}>&-
+    exec {starting}>&-
+    pids+=("$xvfb")
     [[ -n "$display" ]] || {
         echo "FAIL: Xvfb did not start (waited up to $start_timeout s)"
         cat "$log"
