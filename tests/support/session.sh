@@ -47,35 +47,33 @@ private_session() {
     export LC_ALL=C.UTF-8
 }
 
-# Starts an Xvfb of its own on a free display (it tells its number through
-# -displayfd), adds its process to pids and exports DISPLAY. An Xvfb that
-# does not start is a failure. Usage: start_xvfb LOG_FILE [SCREEN]
+# Starts an Xvfb of its own on a free display, adds its process to pids and
+# exports DISPLAY. An Xvfb that does not start is a failure.
+# Usage: start_xvfb LOG_FILE [SCREEN]
 start_xvfb() {
-    local log=$1 screen=${2:-1024x768x24} deadline=$((SECONDS + start_timeout)) displayfd display= xvfb starting
-    # Two Xvfb that start at the same moment may pick the same display: the
-    # tests (run two at a time) start theirs one after the other.
+    local log=$1 screen=${2:-1024x768x24} displayfd display= number xvfb= starting
+    # The tests, run two at a time, choose their displays one after the
+    # other, and only displays that no server holds: Xvfb's own choice
+    # (-displayfd alone) looks at lock files only, so it could take the
+    # display of a server that is still shutting down, or of one whose lock
+    # file is gone, and in trying it remove that server's socket.
     exec {starting}>"/tmp/kestrival-xvfb-$(id -u).lock"
     flock -w "$start_timeout" "$starting"
-    while [[ -z $display ]] && ((SECONDS < deadline)); do
+    for number in $(seq 100 399); do
+        [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]] && continue
+        grep -q "@/tmp/.X11-unix/X$number\$" /proc/net/unix 2>/dev/null && continue
         exec {displayfd}<> <(:)
-        Xvfb -displayfd "$displayfd" -screen 0 "$screen" -nolisten tcp >"$log" 2>&1 {starting}>&- &
+        Xvfb ":$number" -displayfd "$displayfd" -screen 0 "$screen" -nolisten tcp >"$log" 2>&1 {starting}>&- &
         xvfb=$!
-        while ((SECONDS < deadline)); do
+        pids+=("$xvfb")
+        for _ in $(seq $((start_timeout * 10))); do
             read -r -t 0.1 -u "$displayfd" display && break
             kill -0 "$xvfb" 2>/dev/null || break
         done
         exec {displayfd}<&-
-        # Xvfb takes the first display without a lock file, but a server that
-        # another test has just stopped may hold that display's socket for a
-        # moment yet; Xvfb then gives up instead of taking the next one.
-        if [[ -z $display ]]; then
-            wait "$xvfb" 2>/dev/null
-            grep -q 'server already running' "$log" || break
-            sleep 0.2
-        fi
+        break
     done
     exec {starting}>&-
-    pids+=("$xvfb")
     [[ -n "$display" ]] || {
         echo "FAIL: Xvfb did not start (waited up to $start_timeout s)"
         cat "$log"
