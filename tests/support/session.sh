@@ -51,27 +51,36 @@ private_session() {
 # exports DISPLAY. An Xvfb that does not start is a failure.
 # Usage: start_xvfb LOG_FILE [SCREEN]
 start_xvfb() {
-    local log=$1 screen=${2:-1024x768x24} displayfd display= number xvfb= starting
+    local log=$1 screen=${2:-1024x768x24} deadline=$((SECONDS + start_timeout)) attempts=5 displayfd display= number
+    local xvfb starting
     # The tests, run two at a time, choose their displays one after the
     # other, and only displays that no server holds: Xvfb's own choice
-    # (-displayfd alone) looks at lock files only, so it could take the
-    # display of a server that is still shutting down, or of one whose lock
-    # file is gone, and in trying it remove that server's socket.
+    # (-displayfd alone) looks at lock files only, and under load it took
+    # displays whose servers were still about, then failed or left clients
+    # unable to connect.
     exec {starting}>"/tmp/kestrival-xvfb-$(id -u).lock"
     flock -w "$start_timeout" "$starting"
+    : >"$log"
     for number in $(seq 100 399); do
         [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]] && continue
         grep -q "@/tmp/.X11-unix/X$number\$" /proc/net/unix 2>/dev/null && continue
+        ((SECONDS < deadline && attempts-- > 0)) || break
+        echo "== Xvfb :$number" >>"$log"
         exec {displayfd}<> <(:)
-        Xvfb ":$number" -displayfd "$displayfd" -screen 0 "$screen" -nolisten tcp >"$log" 2>&1 {starting}>&- &
+        Xvfb ":$number" -displayfd "$displayfd" -screen 0 "$screen" -nolisten tcp >>"$log" 2>&1 {starting}>&- &
         xvfb=$!
-        pids+=("$xvfb")
-        for _ in $(seq $((start_timeout * 10))); do
+        while ((SECONDS < deadline)); do
             read -r -t 0.1 -u "$displayfd" display && break
             kill -0 "$xvfb" 2>/dev/null || break
         done
         exec {displayfd}<&-
-        break
+        [[ -n $display ]] && break
+        # A server that ended at once may have met one that holds the display
+        # without a trace in the file system yet: the next display, then, a
+        # few times.
+        kill "$xvfb" 2>/dev/null
+        wait "$xvfb" 2>/dev/null
+        echo "== ended with status $?" >>"$log"
     done
     exec {starting}>&-
     [[ -n "$display" ]] || {
@@ -79,5 +88,6 @@ start_xvfb() {
         cat "$log"
         exit 1
     }
+    pids+=("$xvfb")
     export DISPLAY=:$display
 }
