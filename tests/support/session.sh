@@ -5,7 +5,18 @@
 pids=()
 private_runtime=
 stop_started() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    if ((${#pids[@]})); then
+        kill "${pids[@]}" 2>/dev/null
+        # An Xvfb that is told to end while it is still starting may miss
+        # it: what has not ended after five seconds is killed.
+        (
+            sleep 5
+            kill -KILL "${pids[@]}" 2>/dev/null
+        ) &
+        local watchdog=$!
+        wait "${pids[@]}" 2>/dev/null
+        kill "$watchdog" 2>/dev/null
+    fi
     wait 2>/dev/null
     [[ -z $private_runtime ]] || rm -rf "$private_runtime"
 }
@@ -52,7 +63,7 @@ private_session() {
 # Usage: start_xvfb LOG_FILE [SCREEN]
 start_xvfb() {
     local log=$1 screen=${2:-1024x768x24} deadline=$((SECONDS + start_timeout)) attempts=5 displayfd display= number
-    local xvfb starting
+    local xvfb starting line part
     # The tests, run two at a time, choose their displays one after the
     # other, and only displays that no server holds: Xvfb's own choice
     # (-displayfd alone) looks at lock files only, and under load it took
@@ -69,8 +80,15 @@ start_xvfb() {
         exec {displayfd}<> <(:)
         Xvfb ":$number" -displayfd "$displayfd" -screen 0 "$screen" -nolisten tcp >>"$log" 2>&1 {starting}>&- &
         xvfb=$!
+        # The number comes as a line; a read that times out keeps the part
+        # of it that came so far.
+        line=
         while ((SECONDS < deadline)); do
-            read -r -t 0.1 -u "$displayfd" display && break
+            if read -r -t 0.1 -u "$displayfd" part; then
+                display=$line$part
+                break
+            fi
+            line+=$part
             kill -0 "$xvfb" 2>/dev/null || break
         done
         exec {displayfd}<&-
