@@ -191,7 +191,7 @@ rm -f "$installed/RadaRudi.Final.EXE"
 echo "uninstalling silently"
 wine "$windowsFolder\\uninstall.exe" /S >>"$out/wine.log" 2>&1
 # The uninstaller runs on from a copy of itself; wait until it has finished.
-waitFor 60 bash -c "[[ ! -e '$installed' ]]" || fail "the uninstaller left $(find "$installed" | head -n 5 | tr '\n' ' ')"
+waitFor 60 bash -c '[[ ! -e $1 ]]' gone "$installed" || fail "the uninstaller left $(find "$installed" | head -n 5 | tr '\n' ' ')"
 wineserver -w
 find "$WINEPREFIX/drive_c" -iname 'Kestrival.lnk' | grep -q . && fail "the Start-menu entry is left"
 registered && fail "the program is still listed among the installed programs"
