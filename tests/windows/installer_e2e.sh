@@ -18,11 +18,6 @@ mkdir -p "$out"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh"
 require_tools wine wineserver Xvfb xdotool xclip import
 
-export WINEPREFIX=$out/wine
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-export LC_ALL=C.UTF-8
-
 # Wine's processes first, so that waiting for ours cannot hang.
 cleanup() {
     wineserver -k 2>/dev/null
@@ -30,6 +25,12 @@ cleanup() {
 }
 trap cleanup EXIT
 start_xvfb "$out/xvfb.log"
+# The fresh Wine prefix lives in the short private folder: in a prefix
+# deep in a build tree, Wine drew the installed program without its fonts.
+private_session "$out"
+export WINEPREFIX=$XDG_RUNTIME_DIR/wine
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
 
 failures=0
 fail() {
