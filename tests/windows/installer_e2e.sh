@@ -25,12 +25,14 @@ cleanup() {
 }
 trap cleanup EXIT
 start_xvfb "$out/xvfb.log"
-# The fresh Wine prefix lives in the short private folder: in a prefix
-# deep in a build tree, Wine drew the installed program without its fonts.
+# The fresh Wine prefix lives in the short private folder.
 private_session "$out"
 export WINEPREFIX=$XDG_RUNTIME_DIR/wine
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine cannot enter a working folder longer than Windows allows, and a
+# program it then starts elsewhere came up scaled out of all proportion.
+cd "$XDG_RUNTIME_DIR" || exit 1
 
 failures=0
 fail() {
