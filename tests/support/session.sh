@@ -66,9 +66,8 @@ start_xvfb() {
     local xvfb starting line part
     # The tests, run two at a time, choose their displays one after the
     # other, and only displays that no server holds: Xvfb's own choice
-    # (-displayfd alone) looks at lock files only, and under load it took
-    # displays whose servers were still about, then failed or left clients
-    # unable to connect.
+    # (-displayfd alone) looks at lock files only, and took displays whose
+    # servers were still shutting down, then failed.
     exec {starting}>"/tmp/kestrival-xvfb-$(id -u).lock"
     flock -w "$start_timeout" "$starting"
     : >"$log"
