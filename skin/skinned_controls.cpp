@@ -10,7 +10,6 @@
 #include <QTextCursor>
 
 #include <algorithm>
-#include <limits>
 
 namespace kestrival::skin {
 
@@ -38,13 +37,6 @@ void TsLabel::placeBaseline()
     // is up to three pixels less than the Windows one.
     const int shift = toolkit::windowsTextMetrics(font()).ascent - fontMetrics().ascent();
     setContentsMargins(0, std::max(shift, 0), 0, 0);
-}
-
-TsEdit::TsEdit(QWidget* parent)
-    : QLineEdit(parent)
-{
-    setProperty(kSkinSectionProperty, QStringLiteral("EDIT"));
-    setMaxLength(std::numeric_limits<int>::max());
 }
 
 TsMemo::TsMemo(QWidget* parent)

@@ -2,11 +2,15 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+
+#include <array>
+#include <optional>
 
 namespace kestrival::skin {
 
@@ -49,10 +53,83 @@ class TsEdit : public QLineEdit
 
 public:
     // Single line, no length limit, any characters; the whole text is
-    // selected when the field is entered with the keyboard.
+    // selected when the field is entered with the keyboard. Line breaks
+    // stay in the text as typed or pasted and show as blanks.
     explicit TsEdit(QWidget* parent);
 
+    // QLineEdit lays out all of its text on every change and every paint,
+    // which takes seconds for a pasted text of millions of characters. So
+    // the line edit beneath holds at most about kWindow characters around
+    // the cursor, and the rest of the text waits on either side of it; the
+    // window moves with the cursor. The edit behaves as one line edit with
+    // the whole text: text() and setText(), unlike QLineEdit's, take the
+    // whole text, and the cursor keys, selection, clipboard, undo and redo
+    // act on all of it. Undo remembers the window's edits as one step each
+    // time the window moves.
+    static constexpr qsizetype kWindow = 1024;
+
+    QString text() const;
+    void setText(const QString& text);
+
     TsBoundLabel BoundLabel;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    struct State
+    {
+        QString head;
+        QString shown;
+        QString tail;
+        qsizetype cursor = 0;
+    };
+
+    bool windowed() const { return !m_head.isEmpty() || !m_tail.isEmpty(); }
+    qsizetype wholeSize() const;
+    QChar at(qsizetype position) const;
+    qsizetype wholeCursor() const;
+    qsizetype wholeAnchor() const;
+    State current() const;
+
+    bool handleKey(QKeyEvent* event);
+    void afterChange();
+    void showWindow(const QString& text, qsizetype cursor, qsizetype anchor);
+    void placeWindow(const std::array<QStringView, 3>& pieces, qsizetype cursor, qsizetype anchor);
+    void select(qsizetype anchor, qsizetype cursor);
+    void moveWindow();
+    void moveWindowTo(qsizetype cursor, qsizetype anchor);
+
+    void keepWindowEdits();
+    void keepUndoStep(const State& step);
+    void replaceSelection(const QString& inserted);
+    void replaceRange(qsizetype from, qsizetype to, const QString& inserted);
+    bool paste(QClipboard::Mode mode);
+    void copyRange(qsizetype from, qsizetype to) const;
+    void copySelection() const;
+    void selectWhole();
+    void undoEdit();
+    void redoEdit();
+    qsizetype wordStartBefore(qsizetype position) const;
+    qsizetype wordStartAfter(qsizetype position) const;
+
+    QString m_head;
+    QString m_tail;
+    // The selection's anchor where it lies outside the window; the line
+    // edit then shows the selection from the window's edge.
+    std::optional<qsizetype> m_outerAnchor;
+    // The text as the window was last set, what its own undo goes back to.
+    State m_windowSet;
+    QList<State> m_undo;
+    QList<State> m_redo;
 };
 
 class TsMemo : public QPlainTextEdit

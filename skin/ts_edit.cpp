@@ -1,0 +1,511 @@
+// SPDX-License-Identifier: MIT
+#include "skin/skinned_controls.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace kestrival::skin {
+
+namespace {
+
+// The window moves once the cursor comes this near an edge beyond which
+// more text waits, or once typing has made it twice as long as it should be.
+constexpr qsizetype kMargin = TsEdit::kWindow / 4;
+
+// What the undo steps may hold besides the latest, in characters; a step
+// holds the whole text it goes back to.
+constexpr qsizetype kUndoCharacters = 30'000'000;
+
+bool isSpace(QChar c) { return c.isSpace(); }
+
+} // namespace
+
+TsEdit::TsEdit(QWidget* parent)
+    : QLineEdit(parent)
+{
+    setProperty(kSkinSectionProperty, QStringLiteral("EDIT"));
+    setMaxLength(std::numeric_limits<int>::max());
+    // An edit of the window's own clears what an undone step could redo.
+    connect(this, &QLineEdit::textEdited, this, [this] { m_redo.clear(); });
+}
+
+QString TsEdit::text() const
+{
+    if (!windowed())
+        return QLineEdit::text();
+    return m_head + QLineEdit::text() + m_tail;
+}
+
+void TsEdit::setText(const QString& text)
+{
+    m_undo.clear();
+    m_redo.clear();
+    showWindow(text, text.size(), text.size());
+}
+
+qsizetype TsEdit::wholeSize() const { return m_head.size() + QLineEdit::text().size() + m_tail.size(); }
+
+QChar TsEdit::at(qsizetype position) const
+{
+    if (position < m_head.size())
+        return m_head[position];
+    position -= m_head.size();
+    const QString shown = QLineEdit::text();
+    if (position < shown.size())
+        return shown[position];
+    return m_tail[position - shown.size()];
+}
+
+qsizetype TsEdit::wholeCursor() const { return m_head.size() + cursorPosition(); }
+
+qsizetype TsEdit::wholeAnchor() const
+{
+    if (m_outerAnchor)
+        return *m_outerAnchor;
+    if (!hasSelectedText())
+        return wholeCursor();
+    const int start = selectionStart();
+    return m_head.size() + (cursorPosition() == start ? selectionEnd() : start);
+}
+
+TsEdit::State TsEdit::current() const { return {m_head, QLineEdit::text(), m_tail, wholeCursor()}; }
+
+void TsEdit::showWindow(const QString& text, qsizetype cursor, qsizetype anchor)
+{
+    placeWindow({text, QStringView(), QStringView()}, cursor, anchor);
+}
+
+// The text is the pieces one after the other; each part of it that the edit
+// keeps is copied from them once.
+void TsEdit::placeWindow(const std::array<QStringView, 3>& pieces, qsizetype cursor, qsizetype anchor)
+{
+    const auto at = [&pieces](qsizetype position) {
+        for (QStringView piece : pieces) {
+            if (position < piece.size())
+                return piece[position];
+            position -= piece.size();
+        }
+        return QChar();
+    };
+    const auto part = [&pieces](qsizetype from, qsizetype to) {
+        QString out;
+        out.reserve(to - from);
+        qsizetype offset = 0;
+        for (QStringView piece : pieces) {
+            const qsizetype first = std::clamp<qsizetype>(from - offset, 0, piece.size());
+            const qsizetype last = std::clamp<qsizetype>(to - offset, 0, piece.size());
+            out.append(piece.sliced(first, last - first));
+            offset += piece.size();
+        }
+        return out;
+    };
+    const qsizetype size = pieces[0].size() + pieces[1].size() + pieces[2].size();
+    qsizetype start = 0;
+    qsizetype end = size;
+    if (size > kWindow) {
+        start = std::clamp<qsizetype>(cursor - kWindow / 2, 0, size - kWindow);
+        end = start + kWindow;
+        // Never between the halves of a surrogate pair.
+        if (start > 0 && at(start).isLowSurrogate())
+            --start;
+        if (end < size && at(end).isLowSurrogate())
+            ++end;
+    }
+    QString head = part(0, start);
+    QString shown = part(start, end);
+    m_tail = part(end, size);
+    m_head = std::move(head);
+    QLineEdit::setText(shown);
+    select(anchor, cursor);
+    m_windowSet = current();
+}
+
+void TsEdit::select(qsizetype anchor, qsizetype cursor)
+{
+    const qsizetype start = m_head.size();
+    const qsizetype shownAnchor = std::clamp<qsizetype>(anchor - start, 0, QLineEdit::text().size());
+    m_outerAnchor.reset();
+    if (shownAnchor != anchor - start)
+        m_outerAnchor = anchor;
+    if (shownAnchor == cursor - start)
+        setCursorPosition(int(cursor - start));
+    else
+        setSelection(int(shownAnchor), int(cursor - shownAnchor - start));
+}
+
+void TsEdit::afterChange()
+{
+    if (m_outerAnchor) {
+        // Whatever moved the selection's anchor off the window's edge has
+        // replaced the selection.
+        const int edge = *m_outerAnchor < m_head.size() ? 0 : int(QLineEdit::text().size());
+        const bool kept = hasSelectedText()
+                          && (cursorPosition() == selectionStart() ? selectionEnd() : selectionStart()) == edge;
+        if (!kept)
+            m_outerAnchor.reset();
+    }
+    const qsizetype position = cursorPosition();
+    const qsizetype shown = QLineEdit::text().size();
+    if ((position < kMargin && !m_head.isEmpty()) || (shown - position < kMargin && !m_tail.isEmpty())
+        || shown > 2 * kWindow)
+        moveWindow();
+}
+
+void TsEdit::moveWindow() { moveWindowTo(wholeCursor(), wholeAnchor()); }
+
+void TsEdit::moveWindowTo(qsizetype cursor, qsizetype anchor)
+{
+    keepWindowEdits();
+    const QString shown = QLineEdit::text();
+    const QString head = m_head;
+    const QString tail = m_tail;
+    placeWindow({head, shown, tail}, cursor, anchor);
+}
+
+// Setting the window's text clears the line edit's own undo; what it could
+// undo becomes one step of the edit's.
+void TsEdit::keepWindowEdits()
+{
+    if (QLineEdit::isUndoAvailable())
+        keepUndoStep(m_windowSet);
+}
+
+void TsEdit::keepUndoStep(const State& step)
+{
+    m_undo.append(step);
+    const auto size = [](const State& state) { return state.head.size() + state.shown.size() + state.tail.size(); };
+    qsizetype kept = 0;
+    for (const State& older : m_undo)
+        kept += size(older);
+    while (m_undo.size() > 1 && kept > kUndoCharacters) {
+        kept -= size(m_undo.front());
+        m_undo.removeFirst();
+    }
+}
+
+void TsEdit::replaceSelection(const QString& inserted)
+{
+    replaceRange(std::min(wholeCursor(), wholeAnchor()), std::max(wholeCursor(), wholeAnchor()), inserted);
+}
+
+void TsEdit::replaceRange(qsizetype from, qsizetype to, const QString& inserted)
+{
+    if (from == to && inserted.isEmpty())
+        return;
+    keepWindowEdits();
+    keepUndoStep(current());
+    m_redo.clear();
+    QString text = this->text();
+    text.replace(from, to - from, inserted);
+    showWindow(text, from + inserted.size(), from + inserted.size());
+}
+
+bool TsEdit::paste(QClipboard::Mode mode)
+{
+    const QString pasted = QGuiApplication::clipboard()->text(mode);
+    const qsizetype selected = std::abs(wholeCursor() - wholeAnchor());
+    if (!windowed() && wholeSize() - selected + pasted.size() <= kWindow)
+        return false;
+    if (!pasted.isEmpty() || selected > 0)
+        replaceSelection(pasted);
+    return true;
+}
+
+void TsEdit::copyRange(qsizetype from, qsizetype to) const
+{
+    if (from < to)
+        QGuiApplication::clipboard()->setText(text().mid(from, to - from));
+}
+
+void TsEdit::copySelection() const
+{
+    copyRange(std::min(wholeCursor(), wholeAnchor()), std::max(wholeCursor(), wholeAnchor()));
+}
+
+void TsEdit::selectWhole() { moveWindowTo(wholeSize(), 0); }
+
+void TsEdit::undoEdit()
+{
+    if (QLineEdit::isUndoAvailable()) {
+        QLineEdit::undo();
+        afterChange();
+        return;
+    }
+    if (m_undo.isEmpty())
+        return;
+    m_redo.append(current());
+    const State step = m_undo.takeLast();
+    showWindow(step.head + step.shown + step.tail, step.cursor, step.cursor);
+}
+
+void TsEdit::redoEdit()
+{
+    if (QLineEdit::isRedoAvailable()) {
+        QLineEdit::redo();
+        afterChange();
+        return;
+    }
+    if (m_redo.isEmpty())
+        return;
+    m_undo.append(current());
+    const State step = m_redo.takeLast();
+    showWindow(step.head + step.shown + step.tail, step.cursor, step.cursor);
+}
+
+// A word here is a run of characters that are not blanks; the cursor keys
+// go to the start of one, as the line edit's do.
+qsizetype TsEdit::wordStartBefore(qsizetype position) const
+{
+    while (position > 0 && isSpace(at(position - 1)))
+        --position;
+    while (position > 0 && !isSpace(at(position - 1)))
+        --position;
+    return position;
+}
+
+qsizetype TsEdit::wordStartAfter(qsizetype position) const
+{
+    const qsizetype size = wholeSize();
+    while (position < size && !isSpace(at(position)))
+        ++position;
+    while (position < size && isSpace(at(position)))
+        ++position;
+    return position;
+}
+
+bool TsEdit::handleKey(QKeyEvent* event)
+{
+    if (event == QKeySequence::Undo) {
+        undoEdit();
+        return true;
+    }
+    if (event == QKeySequence::Redo) {
+        redoEdit();
+        return true;
+    }
+    if (event == QKeySequence::Paste) {
+        const bool selection = event->key() == Qt::Key_Insert
+                               && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+                               && QGuiApplication::clipboard()->supportsSelection();
+        return paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
+    }
+    if (!windowed())
+        return false;
+
+    const qsizetype cursor = wholeCursor();
+    const qsizetype anchor = wholeAnchor();
+    const qsizetype end = wholeSize();
+    const bool outer = m_outerAnchor.has_value();
+    const auto moveTo = [&](qsizetype position, bool keepAnchor) {
+        moveWindowTo(position, keepAnchor ? anchor : position);
+    };
+    const auto deleteTo = [&](qsizetype position) {
+        if (outer)
+            replaceSelection({});
+        else
+            replaceRange(std::min(position, cursor), std::max(position, cursor), {});
+    };
+
+    if (event == QKeySequence::SelectAll) {
+        selectWhole();
+    } else if (event == QKeySequence::Copy && outer) {
+        copySelection();
+    } else if (event == QKeySequence::Cut && outer) {
+        copySelection();
+        replaceSelection({});
+    } else if (event == QKeySequence::DeleteEndOfLine) {
+        copyRange(cursor, end);
+        replaceRange(cursor, end, {});
+    } else if (event == QKeySequence::DeleteCompleteLine) {
+        copyRange(0, end);
+        replaceRange(0, end, {});
+    } else if (event == QKeySequence::MoveToStartOfLine || event == QKeySequence::MoveToStartOfBlock) {
+        moveTo(0, false);
+    } else if (event == QKeySequence::MoveToEndOfLine || event == QKeySequence::MoveToEndOfBlock) {
+        moveTo(end, false);
+    } else if (event == QKeySequence::SelectStartOfLine || event == QKeySequence::SelectStartOfBlock) {
+        moveTo(0, true);
+    } else if (event == QKeySequence::SelectEndOfLine || event == QKeySequence::SelectEndOfBlock) {
+        moveTo(end, true);
+    } else if (outer && (event == QKeySequence::MoveToPreviousChar || event == QKeySequence::MoveToNextChar)) {
+        // Where the line edit collapses a selection to its start or end
+        // (not on Windows), it does so to the window's edge, and the
+        // selection's own lies beyond it.
+        const bool previous = event == QKeySequence::MoveToPreviousChar;
+        const int edge = anchor < m_head.size() ? 0 : int(QLineEdit::text().size());
+        QLineEdit::keyPressEvent(event);
+        if (cursorPosition() == edge)
+            moveTo(previous ? std::min(cursor, anchor) : std::max(cursor, anchor), false);
+        else
+            afterChange();
+    } else if (event == QKeySequence::MoveToPreviousWord && !m_head.isEmpty()
+               && wordStartBefore(cursor) < m_head.size()) {
+        moveTo(wordStartBefore(cursor), false);
+    } else if (event == QKeySequence::SelectPreviousWord && !m_head.isEmpty()
+               && wordStartBefore(cursor) < m_head.size()) {
+        moveTo(wordStartBefore(cursor), true);
+    } else if (event == QKeySequence::MoveToNextWord && !m_tail.isEmpty()
+               && wordStartAfter(cursor) > end - m_tail.size()) {
+        moveTo(wordStartAfter(cursor), false);
+    } else if (event == QKeySequence::SelectNextWord && !m_tail.isEmpty()
+               && wordStartAfter(cursor) > end - m_tail.size()) {
+        moveTo(wordStartAfter(cursor), true);
+    } else if ((event == QKeySequence::DeleteStartOfWord
+                || (event->key() == Qt::Key_Backspace && event->modifiers() & Qt::ControlModifier))
+               && (outer || wordStartBefore(cursor) < m_head.size())) {
+        deleteTo(wordStartBefore(cursor));
+    } else if (event == QKeySequence::DeleteEndOfWord && (outer || wordStartAfter(cursor) > end - m_tail.size())) {
+        deleteTo(wordStartAfter(cursor));
+    } else if (outer && (event == QKeySequence::Delete || event->key() == Qt::Key_Backspace)) {
+        replaceSelection({});
+    } else if (outer && !event->text().isEmpty() && event->text().front().isPrint()
+               && !(event->modifiers() & Qt::ControlModifier)) {
+        replaceSelection(event->text());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void TsEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (handleKey(event)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+    afterChange();
+}
+
+void TsEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (m_outerAnchor && !event->commitString().isEmpty()) {
+        replaceSelection(event->commitString());
+        event->accept();
+        return;
+    }
+    QLineEdit::inputMethodEvent(event);
+    afterChange();
+}
+
+void TsEdit::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    // A triple click selects all of the window: that is, all of the text.
+    if (windowed() && hasSelectedText() && selectedText().size() == QLineEdit::text().size())
+        selectWhole();
+    else
+        afterChange();
+}
+
+void TsEdit::mouseMoveEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseMoveEvent(event);
+    afterChange();
+}
+
+void TsEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The middle button pastes the selection where the press put the cursor.
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        select(wholeCursor(), wholeCursor());
+        if (paste(QClipboard::Selection))
+            return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+    afterChange();
+}
+
+void TsEdit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseDoubleClickEvent(event);
+    // A word that reaches the window's edge may go on beyond it: a number
+    // of millions of digits, which the double click selects whole.
+    if (!windowed() || !hasSelectedText()) {
+        afterChange();
+        return;
+    }
+    qsizetype start = m_head.size() + selectionStart();
+    qsizetype finish = m_head.size() + selectionEnd();
+    if (selectionStart() == 0) {
+        while (start > 0 && !isSpace(at(start - 1)))
+            --start;
+    }
+    if (selectionEnd() == QLineEdit::text().size()) {
+        while (finish < wholeSize() && !isSpace(at(finish)))
+            ++finish;
+    }
+    moveWindowTo(finish, start);
+}
+
+void TsEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    const bool byKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
+                            || event->reason() == Qt::ShortcutFocusReason;
+    if (byKeyboard && windowed() && selectedText().size() == QLineEdit::text().size())
+        selectWhole();
+}
+
+void TsEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The menu's actions act on the window alone; these act on the text.
+    const auto redirect = [this, menu](const char* name, bool enabled, auto act) {
+        if (auto* action = menu->findChild<QAction*>(QLatin1String(name))) {
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, act);
+            action->setEnabled(enabled);
+        }
+    };
+    const bool undoable = QLineEdit::isUndoAvailable() || !m_undo.isEmpty();
+    const bool redoable = QLineEdit::isRedoAvailable() || !m_redo.isEmpty();
+    const bool pastable = !QGuiApplication::clipboard()->text().isEmpty();
+    redirect("edit-undo", undoable, [this] { undoEdit(); });
+    redirect("edit-redo", redoable, [this] { redoEdit(); });
+    redirect("edit-paste", pastable, [this] {
+        if (!paste(QClipboard::Clipboard))
+            QLineEdit::paste();
+    });
+    if (windowed()) {
+        const bool selected = wholeCursor() != wholeAnchor();
+        redirect("edit-cut", selected, [this] {
+            copySelection();
+            replaceSelection({});
+        });
+        redirect("edit-copy", selected, [this] { copySelection(); });
+        redirect("edit-delete", selected, [this] { replaceSelection({}); });
+        redirect("select-all", true, [this] { selectWhole(); });
+    }
+    menu->popup(event->globalPos());
+}
+
+void TsEdit::dropEvent(QDropEvent* event)
+{
+    const QString dropped = event->mimeData()->text();
+    if (!windowed() && wholeSize() + dropped.size() <= kWindow) {
+        QLineEdit::dropEvent(event);
+        afterChange();
+        return;
+    }
+    // Into a long text, or a long text dropped: inserted where it is
+    // dropped, and kept where it came from.
+    const qsizetype position = m_head.size() + cursorPositionAt(event->position().toPoint());
+    select(position, position);
+    replaceSelection(dropped);
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+} // namespace kestrival::skin
