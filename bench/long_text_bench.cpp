@@ -11,7 +11,9 @@
 
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -81,7 +83,9 @@ int run(const Case& which, int argc, char* argv[])
 
     // The cursor blinks in the field while the window waits.
     const double before = cpuSeconds();
-    QTest::qWait(3000);
+    QEventLoop waiting;
+    QTimer::singleShot(3000, &waiting, &QEventLoop::quit);
+    waiting.exec();
     const double idleCpu = (cpuSeconds() - before) / 3.0 * 1000.0;
 
     std::printf("%-22s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %10.1f %11.1f\n", which.name, paste, otherField,

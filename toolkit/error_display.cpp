@@ -6,7 +6,11 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QShortcut>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace kestrival::toolkit {
 
@@ -35,15 +39,106 @@ QString breakableText(const QString& text)
     return out;
 }
 
+// A message box that fits inside its screen's available area: where its text
+// would make it larger, it shows less of the quoted text, or of the text.
+class FittingMessageBox : public QMessageBox
+{
+public:
+    FittingMessageBox(const ErrorBox& box, QWidget* owner)
+        : QMessageBox(box.icon, box.caption, QString(), box.buttons, owner)
+        , m_box(box)
+    {
+        setObjectName(QStringLiteral("errorBox"));
+        setTextFormat(Qt::PlainText);
+        show(kMaxQuotedInBox);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        // The box takes its size from its text as it comes up.
+        QMessageBox::showEvent(event);
+        const qsizetype whole = m_box.quoteStart >= 0 ? m_box.quoteLength : m_box.text.size();
+        if (!fits() && whole > 0) {
+            // The longest part of the text that fits.
+            qsizetype fitting = 0;
+            qsizetype tooLong = std::min(whole, kMaxQuotedInBox);
+            while (tooLong - fitting > 1) {
+                const qsizetype middle = fitting + (tooLong - fitting) / 2;
+                show(middle);
+                (fits() ? fitting : tooLong) = middle;
+            }
+            show(fitting);
+        }
+        placeInside(available());
+    }
+
+private:
+    void show(qsizetype maxShown) { setText(breakableText(shownText(m_box, maxShown))); }
+
+    QRect available() const
+    {
+        const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+        return on ? on->availableGeometry() : QRect(QPoint(0, 0), size());
+    }
+
+    // The window system frames the box only once it is up: what its frame
+    // adds is allowed for with the style's title bar and frame widths.
+    QSize frameAllowance() const
+    {
+        const int border = 2 * style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+        return {border, border + style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this)};
+    }
+
+    bool fits() const
+    {
+        const QSize framed = size() + frameAllowance();
+        return framed.width() <= available().width() && framed.height() <= available().height();
+    }
+
+    void placeInside(const QRect& area)
+    {
+        const QSize framed = size() + frameAllowance();
+        const QPoint at(std::clamp(x(), area.left(), std::max(area.left(), area.right() + 1 - framed.width())),
+                        std::clamp(y(), area.top(), std::max(area.top(), area.bottom() + 1 - framed.height())));
+        if (at != pos())
+            move(at);
+    }
+
+    ErrorBox m_box;
+};
+
 } // namespace
+
+QString shownText(const ErrorBox& box, qsizetype maxShown)
+{
+    const bool quotes = box.quoteStart >= 0;
+    const qsizetype start = quotes ? std::min(box.quoteStart, box.text.size()) : 0;
+    const qsizetype length = quotes ? std::min(box.quoteLength, box.text.size() - start) : box.text.size();
+    qsizetype kept = std::clamp<qsizetype>(maxShown, 0, length);
+    if (kept < length && kept > 0 && box.text[start + kept - 1].isHighSurrogate())
+        --kept;
+    const QStringView text = box.text;
+    QString shown;
+    shown.reserve(box.text.size() - length + kept + 3);
+    shown += text.first(start);
+    if (quotes)
+        shown += QChar(0x2068);
+    shown += text.sliced(start, kept);
+    if (kept < length)
+        shown += QChar(0x2026);
+    if (quotes)
+        shown += QChar(0x2069);
+    shown += text.sliced(start + length);
+    return shown;
+}
 
 void showMessageBox(const ErrorBox& box, QWidget* owner)
 {
-    QMessageBox messageBox(box.icon, box.caption, breakableText(box.text), box.buttons, owner);
-    messageBox.setObjectName(QStringLiteral("errorBox"));
-    messageBox.setTextFormat(Qt::PlainText);
-    // Ctrl+C copies the caption and the text, as message boxes on Windows
-    // do, so that an error can be pasted into a report on any platform.
+    FittingMessageBox messageBox(box, owner);
+    // Ctrl+C copies the caption and the whole text, as message boxes on
+    // Windows do, so that an error can be pasted into a report on any
+    // platform.
     QShortcut copy(QKeySequence::Copy, &messageBox);
     QObject::connect(&copy, &QShortcut::activated, &messageBox, [&box] {
         const QString rule = QStringLiteral("---------------------------\n");
@@ -55,14 +150,15 @@ void showMessageBox(const ErrorBox& box, QWidget* owner)
 
 ErrorBox describeError(const std::exception& error, const QString& caption)
 {
-    std::u16string message;
-    if (const auto* conversion = dynamic_cast<const EConvertError*>(&error))
-        message = conversion->abridgedMessage(kMaxQuotedInBox);
-    else
-        message = QString::fromUtf8(error.what()).toStdU16String();
     ErrorBox box;
     box.caption = caption;
-    box.text = QString::fromStdU16String(withFullStop(std::move(message)));
+    if (const auto* conversion = dynamic_cast<const EConvertError*>(&error)) {
+        box.text = QString::fromStdU16String(withFullStop(conversion->message()));
+        box.quoteStart = qsizetype(conversion->quoteStart());
+        box.quoteLength = qsizetype(conversion->quoteLength());
+    } else {
+        box.text = QString::fromStdU16String(withFullStop(QString::fromUtf8(error.what()).toStdU16String()));
+    }
     return box;
 }
 

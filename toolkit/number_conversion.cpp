@@ -119,22 +119,6 @@ EConvertError::EConvertError(std::u16string message, std::size_t quoteStart, std
     , m_quoteLength(std::min(quoteLength, m_message.size() - m_quoteStart))
 { }
 
-std::u16string EConvertError::abridgedMessage(std::size_t maxQuoted) const
-{
-    if (m_quoteLength <= maxQuoted)
-        return m_message;
-    std::size_t kept = maxQuoted;
-    if (kept > 0 && m_message[m_quoteStart + kept - 1] >= 0xD800 && m_message[m_quoteStart + kept - 1] <= 0xDBFF)
-        --kept;
-    const std::u16string_view message = m_message;
-    std::u16string abridged;
-    abridged.reserve(m_message.size() - m_quoteLength + kept + 1);
-    abridged.append(message.substr(0, m_quoteStart + kept))
-        .append(u"\u2026")
-        .append(message.substr(m_quoteStart + m_quoteLength));
-    return abridged;
-}
-
 std::int32_t StrToInt(std::u16string_view text)
 {
     std::size_t i = 0;

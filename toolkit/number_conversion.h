@@ -19,11 +19,8 @@ public:
     EConvertError(std::u16string message, std::size_t quoteStart, std::size_t quoteLength);
 
     const std::u16string& message() const noexcept { return m_message; }
-
-    // The message with the quoted text cut after maxQuoted code units and an
-    // ellipsis ("…") put in its place, for a display that cannot lay out a
-    // text of any length. A surrogate pair is never split.
-    std::u16string abridgedMessage(std::size_t maxQuoted) const;
+    std::size_t quoteStart() const noexcept { return m_quoteStart; }
+    std::size_t quoteLength() const noexcept { return m_quoteLength; }
 
 private:
     std::u16string m_message;

@@ -6,12 +6,15 @@
 #include "toolkit/fonts.h"
 #include "ui/Unit2.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalSpy>
+#include <QTextLayout>
 #include <QTest>
 #include <QTimer>
 
@@ -78,8 +81,13 @@ private slots:
     void conversionErrorShowsTheBoxAndEmptiesTheLists_data();
     void conversionErrorShowsTheBoxAndEmptiesTheLists();
     void realErrorBox();
-    void aLongTextWrapsInsideTheScreen();
-    void hugeRankTextIsQuotedAbridged();
+    void errorBoxFitsTheScreen_data();
+    void errorBoxFitsTheScreen();
+    void shownTextCutsAndIsolatesTheQuote_data();
+    void shownTextCutsAndIsolatesTheQuote();
+    void hugeRankTextIsShownAbridged();
+    void pastedTextReachesTheRules_data();
+    void pastedTextReachesTheRules();
     void decimalSeparatorIsReadOnEveryRun();
     void resizingMovesOnlyTheStatusBar();
     void textHeightIsTheWindowsMeasure();
@@ -558,42 +566,138 @@ void MainWindowTest::realErrorBox()
     calculate(QStringLiteral("1"), QStringLiteral("1.5"));
     QVERIFY(handler.handled());
     QCOMPARE(caption, QStringLiteral("kestrival_qt_tests"));
-    QCOMPARE(text, QStringLiteral("''1.5'' is not a valid integer value."));
+    QCOMPARE(text, QStringLiteral("''\u20681.5\u2069'' is not a valid integer value."));
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(buttons.size(), 1);
     QVERIFY(modal);
     QVERIFY(m_form->isVisible());
 }
 
-void MainWindowTest::aLongTextWrapsInsideTheScreen()
+void MainWindowTest::errorBoxFitsTheScreen_data()
 {
+    QTest::addColumn<bool>("conversion");
+    QTest::addColumn<QString>("text");
+    const auto lines = [](int count, const QString& end) { return (QStringLiteral("1") + end).repeated(count); };
+    // clang-format off
+    QTest::newRow("60 lines, LF")                << true  << lines(60, QStringLiteral("\n"));
+    QTest::newRow("500 lines, LF")               << true  << lines(500, QStringLiteral("\n"));
+    QTest::newRow("500 lines, CR")               << true  << lines(500, QStringLiteral("\r"));
+    QTest::newRow("500 lines, CR LF")            << true  << lines(500, QStringLiteral("\r\n"));
+    QTest::newRow("500 lines, U+2028")           << true  << lines(500, QStringLiteral("\u2028"));
+    QTest::newRow("500 lines, U+2029")           << true  << lines(500, QStringLiteral("\u2029"));
+    QTest::newRow("1,000 wide arrows")           << true  << QStringLiteral("\u27FF").repeated(1000);
+    QTest::newRow("1,000 per ten thousand")      << true  << QStringLiteral("\u2031").repeated(1000);
+    QTest::newRow("3,000 letters")               << true  << QString(3000, QLatin1Char('x'));
+    QTest::newRow("3,000 digits")                << true  << QString(3000, QLatin1Char('9'));
+    QTest::newRow("a right-to-left override")    << true  << QStringLiteral("\u202E1000");
+    QTest::newRow("another error of 500 lines")  << false << lines(500, QStringLiteral("\n"));
+    // clang-format on
+}
+
+// Every box lies inside the screen's available area with its button, shows
+// as much of the quoted text as fits, and Ctrl+C copies the whole message.
+void MainWindowTest::errorBoxFitsTheScreen()
+{
+    QFETCH(bool, conversion);
+    QFETCH(QString, text);
     cleanup();
     m_form = std::make_unique<TForm2>(nullptr, kNoSkins);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    const int screenWidth = m_form->screen()->availableGeometry().width();
-    int boxWidth = 0;
-    int textWidth = 0;
+    const QRect available = m_form->screen()->availableGeometry();
+    QRect box;
+    QRect button;
     QString shown;
-    kestrival::tests::ModalBoxHandler handler([&](QMessageBox* box) {
-        boxWidth = box->frameGeometry().width();
-        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-            textWidth = label->minimumSizeHint().width();
-        shown = box->text();
-        box->button(QMessageBox::Ok)->click();
+    QString copied;
+    kestrival::tests::ModalBoxHandler handler([&](QMessageBox* messageBox) {
+        box = messageBox->frameGeometry();
+        QAbstractButton* ok = messageBox->button(QMessageBox::Ok);
+        button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+        shown = messageBox->text();
+        // What Ctrl+C does; the offscreen platform gives a box no focus to
+        // take the key.
+        if (auto* copy = messageBox->findChild<QShortcut*>(); copy && copy->key() == QKeySequence::Copy)
+            emit copy->activated();
+        copied = QGuiApplication::clipboard()->text();
+        ok->click();
     });
-    calculate(QStringLiteral("0"), QString(3000, QLatin1Char('x')));
+    QString message;
+    if (conversion) {
+        message = QStringLiteral("''") + text + QStringLiteral("'' is not a valid integer value.");
+        calculate(QStringLiteral("0"), text);
+    } else {
+        message = text;
+        kestrival::toolkit::showException(std::runtime_error(text.toStdString()));
+    }
     QVERIFY(handler.handled());
-    QVERIFY2(boxWidth <= screenWidth, qPrintable(QString::number(boxWidth)));
-    QVERIFY2(textWidth > 0 && textWidth <= screenWidth, qPrintable(QString::number(textWidth)));
-    // Only places to break the line were added; Ctrl+C copies the message
-    // without them.
-    QCOMPARE(shown.remove(QChar(0x200B)),
-             QStringLiteral("''") + QString(1000, QLatin1Char('x'))
-                 + QStringLiteral("\u2026'' is not a valid integer value."));
+    QVERIFY2(available.contains(box), qPrintable(QStringLiteral("%1 × %2 at %3, %4")
+                                                     .arg(box.width()).arg(box.height()).arg(box.x()).arg(box.y())));
+    QVERIFY(available.contains(button));
+    const QString rule = QStringLiteral("---------------------------\n");
+    QCOMPARE(copied, rule + QStringLiteral("kestrival_qt_tests\n") + rule + message + QLatin1Char('\n') + rule);
+    // Shown: the text with places to break the line, cut where it must be.
+    shown.remove(QChar(0x200B));
+    if (conversion) {
+        const QString start = QStringLiteral("''\u2068");
+        const QString end = QStringLiteral("\u2069'' is not a valid integer value.");
+        QVERIFY(shown.startsWith(start) && shown.endsWith(end));
+        QString quoted = shown.sliced(start.size(), shown.size() - start.size() - end.size());
+        if (quoted.endsWith(QChar(0x2026)))
+            quoted.chop(1);
+        QVERIFY2(quoted.size() >= std::min<qsizetype>(text.size(), 20) && text.startsWith(quoted),
+                 qPrintable(QString::number(quoted.size())));
+    } else {
+        QVERIFY(shown.endsWith(QChar(0x2026)) && text.startsWith(shown.chopped(1)));
+    }
 }
 
-void MainWindowTest::hugeRankTextIsQuotedAbridged()
+void MainWindowTest::shownTextCutsAndIsolatesTheQuote_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("quoteStart");
+    QTest::addColumn<qsizetype>("quoteLength");
+    QTest::addColumn<qsizetype>("maxShown");
+    QTest::addColumn<QString>("shown");
+    const QString value = QStringLiteral("'' is not a valid integer value.");
+    // clang-format off
+    QTest::newRow("a short quote is set apart")    << "''1.5" + value                         << qsizetype(2)  << qsizetype(3) << qsizetype(6) << "''\u20681.5\u2069" + value;
+    QTest::newRow("an override stays inside")      << "''\u202E1000" + value                  << qsizetype(2)  << qsizetype(5) << qsizetype(6) << "''\u2068\u202E1000\u2069" + value;
+    QTest::newRow("as long as may be shown")       << "''abcdef" + value                      << qsizetype(2)  << qsizetype(6) << qsizetype(6) << "''\u2068abcdef\u2069" + value;
+    QTest::newRow("a long quote is cut")           << "''abcdefg" + value                     << qsizetype(2)  << qsizetype(7) << qsizetype(6) << "''\u2068abcdef\u2026\u2069" + value;
+    QTest::newRow("a pair the cut splits goes")    << "''abcde\U0001F680x" + value            << qsizetype(2)  << qsizetype(8) << qsizetype(6) << "''\u2068abcde\u2026\u2069" + value;
+    QTest::newRow("no quote: cut, not set apart")  << QStringLiteral("abcdefg")               << qsizetype(-1) << qsizetype(0) << qsizetype(6) << QStringLiteral("abcdef\u2026");
+    QTest::newRow("no quote, short")               << QStringLiteral("Unknown error.")        << qsizetype(-1) << qsizetype(0) << qsizetype(1000) << QStringLiteral("Unknown error.");
+    // clang-format on
+}
+
+void MainWindowTest::shownTextCutsAndIsolatesTheQuote()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, quoteStart);
+    QFETCH(qsizetype, quoteLength);
+    QFETCH(qsizetype, maxShown);
+    QFETCH(QString, shown);
+    ErrorBox box;
+    box.text = text;
+    box.quoteStart = quoteStart;
+    box.quoteLength = quoteLength;
+    const QString actual = kestrival::toolkit::shownText(box, maxShown);
+    QCOMPARE(actual, shown);
+
+    // Laid out, the sentence after the quote reads left to right, whatever
+    // the quote holds.
+    QTextLayout layout(actual, m_form->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const qsizetype is = actual.lastIndexOf(QStringLiteral("is not"));
+    if (is >= 0) {
+        const qsizetype value = actual.lastIndexOf(QStringLiteral("value"));
+        QVERIFY(layout.lineAt(0).cursorToX(int(is)) < layout.lineAt(0).cursorToX(int(value)));
+    }
+}
+
+void MainWindowTest::hugeRankTextIsShownAbridged()
 {
     const QString huge(10'000'000, QLatin1Char('7'));
     m_form->sEdit1->setText(QStringLiteral("0"));
@@ -603,8 +707,60 @@ void MainWindowTest::hugeRankTextIsQuotedAbridged()
     m_form->sButton1->click();
     qInfo("a ten-million-character rank text is rejected in %lld ms", timer.elapsed());
     QCOMPARE(m_boxes.size(), 1u);
-    QCOMPARE(m_boxes.front().text,
-             QStringLiteral("''") + huge.left(1000) + QStringLiteral("\u2026'' is not a valid integer value."));
+    QCOMPARE(m_boxes.front().text, QStringLiteral("''") + huge + QStringLiteral("'' is not a valid integer value."));
+    QCOMPARE(kestrival::toolkit::shownText(m_boxes.front()),
+             QStringLiteral("''\u2068") + huge.left(1000) + QStringLiteral("\u2026\u2069'' is not a valid integer value."));
+}
+
+void MainWindowTest::pastedTextReachesTheRules_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("ticks");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    const QString lines = QStringLiteral("1\n2\r3\r\n4\u20285\u20296");
+    const QString huge(10'000'000, QLatin1Char('7'));
+    const QString integer = QStringLiteral("'' is not a valid integer value.");
+    const QString real = QStringLiteral("' is not a valid floating point value.");
+    // The ticks make the bonus step convert that field first.
+    // clang-format off
+    QTest::newRow("sEdit1, line breaks")    << "sEdit1" << "000000" << lines               << "''" + lines + integer;
+    QTest::newRow("sEdit2, line breaks")    << "sEdit2" << "000000" << lines               << "''" + lines + integer;
+    QTest::newRow("sEdit3, line breaks")    << "sEdit3" << "101110" << lines               << "'" + lines + real;
+    QTest::newRow("sEdit4, line breaks")    << "sEdit4" << "100000" << lines               << "'" + lines + real;
+    QTest::newRow("sEdit5, line breaks")    << "sEdit5" << "111110" << lines               << "'" + lines + real;
+    QTest::newRow("sEdit6, line breaks")    << "sEdit6" << "100101" << lines               << "'" + lines + real;
+    QTest::newRow("sEdit2, an override")    << "sEdit2" << "000000" << "\u202E1000"        << "''\u202E1000" + integer;
+    QTest::newRow("sEdit1, 10^7 digits")    << "sEdit1" << "000000" << huge                << "''" + huge + integer;
+    QTest::newRow("sEdit6, 10^7 digits")    << "sEdit6" << "100101" << huge + "x"          << "'" + huge + "x" + real;
+    // clang-format on
+}
+
+// A text pasted into any field reaches the rules exactly as it was pasted.
+void MainWindowTest::pastedTextReachesTheRules()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, ticks);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    const QList<QCheckBox*> boxes{m_form->sCheckBox1, m_form->sCheckBox2, m_form->sCheckBox3,
+                                  m_form->sCheckBox4, m_form->sCheckBox5, m_form->sCheckBox6};
+    for (qsizetype i = 0; i < boxes.size(); ++i)
+        boxes[i]->setChecked(ticks[i] == QLatin1Char('1'));
+    m_form->sEdit1->setText(QStringLiteral("0"));
+    m_form->sEdit2->setText(QStringLiteral("1000"));
+    auto* edit = m_form->findChild<kestrival::skin::TsEdit*>(field);
+    QGuiApplication::clipboard()->setText(text);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), text);
+    m_form->sButton1->click();
+    QCOMPARE(m_boxes.size(), 1u);
+    QCOMPARE(m_boxes.front().text.size(), message.size());
+    QCOMPARE(m_boxes.front().text, message);
 }
 
 void MainWindowTest::decimalSeparatorIsReadOnEveryRun()

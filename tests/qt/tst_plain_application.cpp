@@ -28,7 +28,7 @@ private slots:
         kestrival::toolkit::runHandler([] { kestrival::toolkit::StrToInt(u"x"); });
         QVERIFY(handler.handled());
         QCOMPARE(caption, QStringLiteral("kestrival_qt_plain_application_tests"));
-        QCOMPARE(text, QStringLiteral("''x'' is not a valid integer value."));
+        QCOMPARE(text, QStringLiteral("''\u2068x\u2069'' is not a valid integer value."));
     }
 };
 

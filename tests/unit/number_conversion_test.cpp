@@ -224,7 +224,7 @@ TEST(Utf8, EncodesPairsAndReplacesUnpairedSurrogates)
               std::string("''\xD0\xA0'' is not a valid integer value"));
 }
 
-TEST(EConvertError, AbridgesOnlyTheQuotedText)
+TEST(EConvertError, KnowsWhereItQuotesTheText)
 {
     const auto errorFor = [](const std::u16string& text) {
         try {
@@ -234,12 +234,11 @@ TEST(EConvertError, AbridgesOnlyTheQuotedText)
         }
         throw std::logic_error("accepted");
     };
-    EXPECT_EQ(errorFor(u"abcdef").abridgedMessage(6), u"''abcdef'' is not a valid integer value");
-    EXPECT_EQ(errorFor(u"abcdefg").abridgedMessage(6), u"''abcdef\u2026'' is not a valid integer value");
-    // A pair split by the cut is dropped whole.
-    EXPECT_EQ(errorFor(u"abcde\U0001F680x").abridgedMessage(6), u"''abcde\u2026'' is not a valid integer value");
-    const EConvertError huge = errorFor(std::u16string(10'000'000, u'9')); // NOLINT(bugprone-string-constructor)
+    const EConvertError small = errorFor(u"ab\ncd");
+    EXPECT_EQ(small.message().substr(small.quoteStart(), small.quoteLength()), u"ab\ncd");
+    const std::u16string text(10'000'000, u'9'); // NOLINT(bugprone-string-constructor)
+    const EConvertError huge = errorFor(text);
     EXPECT_EQ(huge.message().size(), 10'000'000u + 33u);
-    EXPECT_EQ(huge.abridgedMessage(1000),
-              u"''" + std::u16string(1000, u'9') + u"\u2026'' is not a valid integer value");
+    EXPECT_EQ(huge.quoteStart(), 2u);
+    EXPECT_EQ(huge.message().substr(huge.quoteStart(), huge.quoteLength()), text);
 }
