@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A long text pasted into the first rank field, and what the window does
 // with it: how long the paste takes until the window is painted again, how
-// long a key, a cursor move and a change of focus take afterwards, the
+// long a key, cursor moves and a change of focus take afterwards, the
 // peak memory above the idle window, and the processor time that the window
 // uses while it waits with the cursor blinking in that field. Each case runs
 // in a process of its own, so that its memory peak is its own.
@@ -77,7 +77,10 @@ int run(const Case& which, int argc, char* argv[])
     const double end = time([&] { QTest::keyClick(form.sEdit1, Qt::Key_End); });
     const double key = time([&] { QTest::keyClick(form.sEdit1, Qt::Key_4); });
     const double home = time([&] { QTest::keyClick(form.sEdit1, Qt::Key_Home); });
-    const double left = time([&] { QTest::keyClick(form.sEdit1, Qt::Key_Right); });
+    const double right = time([&] { QTest::keyClick(form.sEdit1, Qt::Key_Right); });
+    // Over the whole number to its start, from its end.
+    QTest::keyClick(form.sEdit1, Qt::Key_End);
+    const double wordLeft = time([&] { QTest::keyClick(form.sEdit1, Qt::Key_Left, Qt::ControlModifier); });
     if (form.sEdit1->text().size() != which.size + 1)
         return 1;
 
@@ -88,8 +91,8 @@ int run(const Case& which, int argc, char* argv[])
     waiting.exec();
     const double idleCpu = (cpuSeconds() - before) / 3.0 * 1000.0;
 
-    std::printf("%-22s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %10.1f %11.1f\n", which.name, paste, otherField,
-                focus, end, key, home, left, peakMiB() - idle, idleCpu);
+    std::printf("%-22s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %10.1f %11.1f\n", which.name, paste,
+                otherField, focus, end, key, home, right, wordLeft, peakMiB() - idle, idleCpu);
     std::fflush(stdout);
     return 0;
 }
@@ -104,9 +107,9 @@ int main(int argc, char* argv[])
         {"10^7 digits", 10'000'000, QLatin1Char('7')},
         {"10^7 Cyrillic letters", 10'000'000, QChar(0x0416)},
     };
-    std::printf("%-22s %9s %9s %9s %9s %9s %9s %9s %10s %11s\n", "pasted into sEdit1", "paste", "other", "focus",
-                "End", "key", "Home", "Right", "peak+MiB", "idle ms/s");
-    std::printf("%-22s %9s %9s %9s %9s %9s %9s %9s\n", "", "ms", "field ms", "ms", "ms", "ms", "ms", "ms");
+    std::printf("%-22s %9s %9s %9s %9s %9s %9s %9s %9s %10s %11s\n", "pasted into sEdit1", "paste", "other", "focus",
+                "End", "key", "Home", "Right", "Ctrl+Left", "peak+MiB", "idle ms/s");
+    std::printf("%-22s %9s %9s %9s %9s %9s %9s %9s %9s\n", "", "ms", "field ms", "ms", "ms", "ms", "ms", "ms", "ms");
     std::fflush(stdout);
     int failed = 0;
     for (const Case& which : cases) {

@@ -95,7 +95,6 @@ private:
 
     bool windowed() const { return !m_head.isEmpty() || !m_tail.isEmpty(); }
     qsizetype wholeSize() const;
-    QChar at(qsizetype position) const;
     qsizetype wholeCursor() const;
     qsizetype wholeAnchor() const;
     State current() const;
@@ -118,6 +117,7 @@ private:
     void selectWhole();
     void undoEdit();
     void redoEdit();
+    void restore(const State& step);
     qsizetype wordStartBefore(qsizetype position) const;
     qsizetype wordStartAfter(qsizetype position) const;
 

@@ -24,7 +24,114 @@ constexpr qsizetype kMargin = TsEdit::kWindow / 4;
 // holds the whole text it goes back to.
 constexpr qsizetype kUndoCharacters = 30'000'000;
 
-bool isSpace(QChar c) { return c.isSpace(); }
+// QChar::isSpace(), decided inline below U+1680, the first space after
+// Latin-1: a word move may read millions of characters.
+inline bool isBlank(char16_t c)
+{
+    // The common case first: "!" to U+0084 and U+00A1 to U+167F hold none.
+    if (unsigned(c) - 0x21u <= 0x84u - 0x21u || unsigned(c) - 0xA1u <= 0x167Fu - 0xA1u)
+        return false;
+    if (c < 0x1680)
+        return c == 0x20 || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0;
+    return QChar::isSpace(c);
+}
+
+// The whole text as the pieces it is kept in, one after the other.
+class Pieces
+{
+public:
+    explicit Pieces(const std::array<QStringView, 3>& pieces)
+        : m_pieces(pieces)
+    { }
+
+    qsizetype size() const { return m_pieces[0].size() + m_pieces[1].size() + m_pieces[2].size(); }
+
+    QChar at(qsizetype position) const
+    {
+        for (QStringView piece : m_pieces) {
+            if (position < piece.size())
+                return piece[position];
+            position -= piece.size();
+        }
+        return QChar();
+    }
+
+    // [from, to) of the text, copied once.
+    QString part(qsizetype from, qsizetype to) const
+    {
+        QString out;
+        out.reserve(to - from);
+        qsizetype offset = 0;
+        for (QStringView piece : m_pieces) {
+            const qsizetype first = std::clamp<qsizetype>(from - offset, 0, piece.size());
+            const qsizetype last = std::clamp<qsizetype>(to - offset, 0, piece.size());
+            out.append(piece.sliced(first, last - first));
+            offset += piece.size();
+        }
+        return out;
+    }
+
+    // A word here is a run of characters that are not blanks; the cursor
+    // keys go to the start of one, as the line edit's do.
+    qsizetype wordStartBefore(qsizetype position) const
+    {
+        while (position > 0 && isBlank(at(position - 1).unicode()))
+            --position;
+        return runStart(position);
+    }
+
+    qsizetype wordStartAfter(qsizetype position) const
+    {
+        position = runEnd(position);
+        while (position < size() && isBlank(at(position).unicode()))
+            ++position;
+        return position;
+    }
+
+    // Where the run of characters that are not blanks around position
+    // starts and ends; a number of millions of digits is one, so these read
+    // each piece in a loop of its own.
+    qsizetype runStart(qsizetype position) const
+    {
+        qsizetype end = size();
+        for (auto piece = m_pieces.rbegin(); piece != m_pieces.rend(); ++piece) {
+            const qsizetype start = end - piece->size();
+            if (position > start && position <= end) {
+                const char16_t* data = piece->utf16();
+                qsizetype i = position - start;
+                while (i > 0 && !isBlank(data[i - 1]))
+                    --i;
+                position = start + i;
+                if (i > 0)
+                    return position;
+            }
+            end = start;
+        }
+        return position;
+    }
+
+    qsizetype runEnd(qsizetype position) const
+    {
+        qsizetype start = 0;
+        for (QStringView piece : m_pieces) {
+            const qsizetype end = start + piece.size();
+            if (position >= start && position < end) {
+                const char16_t* data = piece.utf16();
+                qsizetype i = position - start;
+                while (i < piece.size() && !isBlank(data[i]))
+                    ++i;
+                position = start + i;
+                if (i < piece.size())
+                    return position;
+            }
+            start = end;
+        }
+        return position;
+    }
+
+private:
+    std::array<QStringView, 3> m_pieces;
+};
 
 } // namespace
 
@@ -53,17 +160,6 @@ void TsEdit::setText(const QString& text)
 
 qsizetype TsEdit::wholeSize() const { return m_head.size() + QLineEdit::text().size() + m_tail.size(); }
 
-QChar TsEdit::at(qsizetype position) const
-{
-    if (position < m_head.size())
-        return m_head[position];
-    position -= m_head.size();
-    const QString shown = QLineEdit::text();
-    if (position < shown.size())
-        return shown[position];
-    return m_tail[position - shown.size()];
-}
-
 qsizetype TsEdit::wholeCursor() const { return m_head.size() + cursorPosition(); }
 
 qsizetype TsEdit::wholeAnchor() const
@@ -83,45 +179,25 @@ void TsEdit::showWindow(const QString& text, qsizetype cursor, qsizetype anchor)
     placeWindow({text, QStringView(), QStringView()}, cursor, anchor);
 }
 
-// The text is the pieces one after the other; each part of it that the edit
-// keeps is copied from them once.
 void TsEdit::placeWindow(const std::array<QStringView, 3>& pieces, qsizetype cursor, qsizetype anchor)
 {
-    const auto at = [&pieces](qsizetype position) {
-        for (QStringView piece : pieces) {
-            if (position < piece.size())
-                return piece[position];
-            position -= piece.size();
-        }
-        return QChar();
-    };
-    const auto part = [&pieces](qsizetype from, qsizetype to) {
-        QString out;
-        out.reserve(to - from);
-        qsizetype offset = 0;
-        for (QStringView piece : pieces) {
-            const qsizetype first = std::clamp<qsizetype>(from - offset, 0, piece.size());
-            const qsizetype last = std::clamp<qsizetype>(to - offset, 0, piece.size());
-            out.append(piece.sliced(first, last - first));
-            offset += piece.size();
-        }
-        return out;
-    };
-    const qsizetype size = pieces[0].size() + pieces[1].size() + pieces[2].size();
+    const Pieces text(pieces);
+    const qsizetype size = text.size();
     qsizetype start = 0;
     qsizetype end = size;
     if (size > kWindow) {
         start = std::clamp<qsizetype>(cursor - kWindow / 2, 0, size - kWindow);
         end = start + kWindow;
         // Never between the halves of a surrogate pair.
-        if (start > 0 && at(start).isLowSurrogate())
+        if (start > 0 && text.at(start).isLowSurrogate())
             --start;
-        if (end < size && at(end).isLowSurrogate())
+        if (end < size && text.at(end).isLowSurrogate())
             ++end;
     }
-    QString head = part(0, start);
-    QString shown = part(start, end);
-    m_tail = part(end, size);
+    // Each part is copied from the pieces before any of them is replaced.
+    QString head = text.part(0, start);
+    QString shown = text.part(start, end);
+    m_tail = text.part(end, size);
     m_head = std::move(head);
     QLineEdit::setText(shown);
     select(anchor, cursor);
@@ -237,13 +313,10 @@ void TsEdit::undoEdit()
     if (QLineEdit::isUndoAvailable()) {
         QLineEdit::undo();
         afterChange();
-        return;
+    } else if (!m_undo.isEmpty()) {
+        m_redo.append(current());
+        restore(m_undo.takeLast());
     }
-    if (m_undo.isEmpty())
-        return;
-    m_redo.append(current());
-    const State step = m_undo.takeLast();
-    showWindow(step.head + step.shown + step.tail, step.cursor, step.cursor);
 }
 
 void TsEdit::redoEdit()
@@ -251,34 +324,24 @@ void TsEdit::redoEdit()
     if (QLineEdit::isRedoAvailable()) {
         QLineEdit::redo();
         afterChange();
-        return;
+    } else if (!m_redo.isEmpty()) {
+        keepUndoStep(current());
+        restore(m_redo.takeLast());
     }
-    if (m_redo.isEmpty())
-        return;
-    m_undo.append(current());
-    const State step = m_redo.takeLast();
-    showWindow(step.head + step.shown + step.tail, step.cursor, step.cursor);
 }
 
-// A word here is a run of characters that are not blanks; the cursor keys
-// go to the start of one, as the line edit's do.
+void TsEdit::restore(const State& step) { placeWindow({step.head, step.shown, step.tail}, step.cursor, step.cursor); }
+
 qsizetype TsEdit::wordStartBefore(qsizetype position) const
 {
-    while (position > 0 && isSpace(at(position - 1)))
-        --position;
-    while (position > 0 && !isSpace(at(position - 1)))
-        --position;
-    return position;
+    const QString shown = QLineEdit::text();
+    return Pieces({m_head, shown, m_tail}).wordStartBefore(position);
 }
 
 qsizetype TsEdit::wordStartAfter(qsizetype position) const
 {
-    const qsizetype size = wholeSize();
-    while (position < size && !isSpace(at(position)))
-        ++position;
-    while (position < size && isSpace(at(position)))
-        ++position;
-    return position;
+    const QString shown = QLineEdit::text();
+    return Pieces({m_head, shown, m_tail}).wordStartAfter(position);
 }
 
 bool TsEdit::handleKey(QKeyEvent* event)
@@ -304,6 +367,11 @@ bool TsEdit::handleKey(QKeyEvent* event)
     const qsizetype anchor = wholeAnchor();
     const qsizetype end = wholeSize();
     const bool outer = m_outerAnchor.has_value();
+    // The word moves read the text only where they need to, once.
+    std::optional<qsizetype> before;
+    std::optional<qsizetype> after;
+    const auto startBefore = [&] { return before ? *before : *(before = wordStartBefore(cursor)); };
+    const auto startAfter = [&] { return after ? *after : *(after = wordStartAfter(cursor)); };
     const auto moveTo = [&](qsizetype position, bool keepAnchor) {
         moveWindowTo(position, keepAnchor ? anchor : position);
     };
@@ -347,23 +415,23 @@ bool TsEdit::handleKey(QKeyEvent* event)
         else
             afterChange();
     } else if (event == QKeySequence::MoveToPreviousWord && !m_head.isEmpty()
-               && wordStartBefore(cursor) < m_head.size()) {
-        moveTo(wordStartBefore(cursor), false);
+               && startBefore() < m_head.size()) {
+        moveTo(startBefore(), false);
     } else if (event == QKeySequence::SelectPreviousWord && !m_head.isEmpty()
-               && wordStartBefore(cursor) < m_head.size()) {
-        moveTo(wordStartBefore(cursor), true);
+               && startBefore() < m_head.size()) {
+        moveTo(startBefore(), true);
     } else if (event == QKeySequence::MoveToNextWord && !m_tail.isEmpty()
-               && wordStartAfter(cursor) > end - m_tail.size()) {
-        moveTo(wordStartAfter(cursor), false);
+               && startAfter() > end - m_tail.size()) {
+        moveTo(startAfter(), false);
     } else if (event == QKeySequence::SelectNextWord && !m_tail.isEmpty()
-               && wordStartAfter(cursor) > end - m_tail.size()) {
-        moveTo(wordStartAfter(cursor), true);
+               && startAfter() > end - m_tail.size()) {
+        moveTo(startAfter(), true);
     } else if ((event == QKeySequence::DeleteStartOfWord
                 || (event->key() == Qt::Key_Backspace && event->modifiers() & Qt::ControlModifier))
-               && (outer || wordStartBefore(cursor) < m_head.size())) {
-        deleteTo(wordStartBefore(cursor));
-    } else if (event == QKeySequence::DeleteEndOfWord && (outer || wordStartAfter(cursor) > end - m_tail.size())) {
-        deleteTo(wordStartAfter(cursor));
+               && (outer || startBefore() < m_head.size())) {
+        deleteTo(startBefore());
+    } else if (event == QKeySequence::DeleteEndOfWord && (outer || startAfter() > end - m_tail.size())) {
+        deleteTo(startAfter());
     } else if (outer && (event == QKeySequence::Delete || event->key() == Qt::Key_Backspace)) {
         replaceSelection({});
     } else if (outer && !event->text().isEmpty() && event->text().front().isPrint()
@@ -433,16 +501,14 @@ void TsEdit::mouseDoubleClickEvent(QMouseEvent* event)
         afterChange();
         return;
     }
+    const QString shown = QLineEdit::text();
+    const Pieces text({m_head, shown, m_tail});
     qsizetype start = m_head.size() + selectionStart();
     qsizetype finish = m_head.size() + selectionEnd();
-    if (selectionStart() == 0) {
-        while (start > 0 && !isSpace(at(start - 1)))
-            --start;
-    }
-    if (selectionEnd() == QLineEdit::text().size()) {
-        while (finish < wholeSize() && !isSpace(at(finish)))
-            ++finish;
-    }
+    if (selectionStart() == 0)
+        start = text.runStart(start);
+    if (selectionEnd() == shown.size())
+        finish = text.runEnd(finish);
     moveWindowTo(finish, start);
 }
 
