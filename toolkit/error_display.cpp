@@ -83,11 +83,12 @@ private:
     }
 
     // The window system frames the box only once it is up: what its frame
-    // adds is allowed for with the style's title bar and frame widths.
+    // adds is allowed for generously with the style's title bar and frame
+    // widths, since the system's own title bar may be higher.
     QSize frameAllowance() const
     {
         const int border = 2 * style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
-        return {border, border + style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this)};
+        return {border, border + 2 * style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this)};
     }
 
     bool fits() const

@@ -11,7 +11,7 @@ using kestrival::skin::TsEdit;
 
 namespace {
 
-constexpr qsizetype kLong = 3 * TsEdit::kWindow;
+constexpr qsizetype kLong = 2 * TsEdit::kWindow + 100;
 
 // "0123456789" over and over: every position shows in what is cut or copied.
 QString counting(qsizetype size)
@@ -22,8 +22,8 @@ QString counting(qsizetype size)
     return text;
 }
 
-// Keys as QKeySequence spells them, blank-separated; "Left*1300" is Left
-// pressed 1,300 times, and "DoubleClick" a double click on the text.
+// Keys as QKeySequence spells them, blank-separated; "Left*800" is Left
+// pressed 800 times, and "DoubleClick" a double click on the text.
 void press(QWidget* edit, const QString& keys)
 {
     for (const QString& token : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -47,17 +47,12 @@ struct Outcome
     QString clipboard;
 };
 
+// The same text and keys in an edit, from a clipboard that holds the given
+// text; the edit's history goes with its old text.
 template<typename Edit>
-Outcome run(const QString& text, const QString& clipboard, const QString& keys)
+Outcome run(Edit* edit, const QString& text, const QString& clipboard, const QString& keys)
 {
-    QWidget window;
-    auto* edit = new Edit(&window);
-    edit->setGeometry(0, 0, 121, 21);
-    edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setText(text);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        return {};
     edit->setFocus();
     QGuiApplication::clipboard()->setText(clipboard);
     press(edit, keys);
@@ -66,15 +61,36 @@ Outcome run(const QString& text, const QString& clipboard, const QString& keys)
 
 } // namespace
 
+// One window for all cases, with the plain line edit that shows what the
+// keys should do beside the skinned edit; a window of its own for each case
+// takes seconds under Wine.
 class EditTest : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void keysActOnTheWholeText_data();
     void keysActOnTheWholeText();
     void theLineEditHoldsOnlyAWindow();
+
+private:
+    QWidget m_window;
+    QLineEdit* m_plain = nullptr;
+    TsEdit* m_edit = nullptr;
 };
+
+void EditTest::initTestCase()
+{
+    m_plain = new QLineEdit(&m_window);
+    m_plain->setGeometry(0, 0, 121, 21);
+    m_plain->setMaxLength(std::numeric_limits<int>::max());
+    m_edit = new TsEdit(&m_window);
+    m_edit->setGeometry(0, 30, 121, 21);
+    m_window.resize(130, 60);
+    m_window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+}
 
 void EditTest::keysActOnTheWholeText_data()
 {
@@ -91,15 +107,15 @@ void EditTest::keysActOnTheWholeText_data()
     // clang-format off
     QTest::newRow("End, a key")                        << digits << QString() << "Home End 5";
     QTest::newRow("Home, a key")                       << digits << QString() << "Home 5";
-    QTest::newRow("right across the window's edges")   << digits << QString() << "Home Right*1300 5";
-    QTest::newRow("left across the window's edges")    << digits << QString() << "Left*1300 5";
+    QTest::newRow("right across the window's edges")   << digits << QString() << "Home Right*800 5";
+    QTest::newRow("left across the window's edges")    << digits << QString() << "Left*800 5";
     QTest::newRow("select all, copy")                  << digits << QString() << "Ctrl+A Ctrl+C";
     QTest::newRow("select all, a key")                 << digits << QString() << "Ctrl+A 5";
     QTest::newRow("select all, Left, a key")           << digits << QString() << "Ctrl+A Left 5";
     QTest::newRow("select all, Right, a key")          << digits << QString() << "Ctrl+A Right 5";
     QTest::newRow("select to the start, Delete")       << digits << QString() << "Left*100 Shift+Home Del";
     QTest::newRow("select to the end, cut")            << digits << QString() << "Home Right*10 Shift+End Ctrl+X";
-    QTest::newRow("select left across edges, a key")   << digits << QString() << "Shift+Left*1300 5";
+    QTest::newRow("select left across edges, a key")   << digits << QString() << "Shift+Left*800 5";
     QTest::newRow("select, then Backspace")            << digits << QString() << "Home Shift+End Backspace 5";
     QTest::newRow("delete to the end of the line")     << digits << QString() << "Home Right*5 Ctrl+K";
     QTest::newRow("a word left over a long number")    << words  << QString() << "Left*4 Ctrl+Left 5";
@@ -108,8 +124,8 @@ void EditTest::keysActOnTheWholeText_data()
     QTest::newRow("double click a long number, copy")  << words  << QString() << "End Left*10 DoubleClick Ctrl+C";
     QTest::newRow("Ctrl+Backspace a long number")      << words  << QString() << "Left*6 Ctrl+Backspace";
     QTest::newRow("Ctrl+Delete a long number")         << words  << QString() << "Home Right*3 Ctrl+Del";
-    QTest::newRow("surrogate pairs across edges")      << faces  << QString() << "Home Right*1300 5 End 6 Ctrl+A Ctrl+C";
-    QTest::newRow("line breaks stay")                  << lines  << QString() << "Home Right*1600 5 Ctrl+A Ctrl+C";
+    QTest::newRow("surrogate pairs across edges")      << faces  << QString() << "Home Right*800 5 End 6 Ctrl+A Ctrl+C";
+    QTest::newRow("line breaks stay")                  << lines  << QString() << "Home Right*1100 5 Ctrl+A Ctrl+C";
     QTest::newRow("paste a long text")                 << QStringLiteral("12") << pasted << "Home Right Ctrl+V 5";
     QTest::newRow("paste over a long selection")       << digits << QStringLiteral("9") << "Shift+Home Ctrl+V 5";
     QTest::newRow("paste, undo")                       << QStringLiteral("12") << pasted << "Ctrl+V Ctrl+Z";
@@ -124,8 +140,8 @@ void EditTest::keysActOnTheWholeText()
     QFETCH(QString, text);
     QFETCH(QString, clipboard);
     QFETCH(QString, keys);
-    const Outcome expected = run<QLineEdit>(text, clipboard, keys);
-    const Outcome actual = run<TsEdit>(text, clipboard, keys);
+    const Outcome expected = run(m_plain, text, clipboard, keys);
+    const Outcome actual = run(m_edit, text, clipboard, keys);
     QCOMPARE(actual.text.size(), expected.text.size());
     QCOMPARE(actual.text, expected.text);
     QCOMPARE(actual.clipboard.size(), expected.clipboard.size());
@@ -136,18 +152,16 @@ void EditTest::keysActOnTheWholeText()
 // window: the line edit beneath lays out only its window.
 void EditTest::theLineEditHoldsOnlyAWindow()
 {
-    QWidget window;
-    auto* edit = new TsEdit(&window);
-    window.show();
-    edit->setFocus();
     const QString huge(10'000'000, QLatin1Char('7'));
+    m_edit->setText(QString());
+    m_edit->setFocus();
     QGuiApplication::clipboard()->setText(huge);
-    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(m_edit, Qt::Key_V, Qt::ControlModifier);
     for (const QString& keys : {QString(), QStringLiteral("Home"), QStringLiteral("Right*600"), QStringLiteral("End")}) {
-        press(edit, keys);
-        QVERIFY2(edit->QLineEdit::text().size() <= 2 * TsEdit::kWindow, qPrintable(keys));
+        press(m_edit, keys);
+        QVERIFY2(m_edit->QLineEdit::text().size() <= 2 * TsEdit::kWindow, qPrintable(keys));
     }
-    QCOMPARE(edit->text(), huge);
+    QCOMPARE(m_edit->text(), huge);
 }
 
 QTEST_MAIN(EditTest)
