@@ -528,31 +528,36 @@ void TsEdit::contextMenuEvent(QContextMenuEvent* event)
         return;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // The menu's actions act on the window alone; these act on the text.
-    const auto redirect = [this, menu](const char* name, bool enabled, auto act) {
-        if (auto* action = menu->findChild<QAction*>(QLatin1String(name))) {
-            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
-            connect(action, &QAction::triggered, this, act);
-            action->setEnabled(enabled);
+    // The line edit names its actions by their captions alone.
+    const auto redirect = [this, menu](const char* caption, bool enabled, auto act) {
+        const QString shown = QLineEdit::tr(caption);
+        for (QAction* action : menu->actions()) {
+            if (action->text().section(QLatin1Char('\t'), 0, 0) == shown) {
+                QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+                connect(action, &QAction::triggered, this, act);
+                action->setEnabled(enabled);
+                return;
+            }
         }
     };
     const bool undoable = QLineEdit::isUndoAvailable() || !m_undo.isEmpty();
     const bool redoable = QLineEdit::isRedoAvailable() || !m_redo.isEmpty();
     const bool pastable = !QGuiApplication::clipboard()->text().isEmpty();
-    redirect("edit-undo", undoable, [this] { undoEdit(); });
-    redirect("edit-redo", redoable, [this] { redoEdit(); });
-    redirect("edit-paste", pastable, [this] {
+    redirect("&Undo", undoable, [this] { undoEdit(); });
+    redirect("&Redo", redoable, [this] { redoEdit(); });
+    redirect("&Paste", pastable, [this] {
         if (!paste(QClipboard::Clipboard))
             QLineEdit::paste();
     });
     if (windowed()) {
         const bool selected = wholeCursor() != wholeAnchor();
-        redirect("edit-cut", selected, [this] {
+        redirect("Cu&t", selected, [this] {
             copySelection();
             replaceSelection({});
         });
-        redirect("edit-copy", selected, [this] { copySelection(); });
-        redirect("edit-delete", selected, [this] { replaceSelection({}); });
-        redirect("select-all", true, [this] { selectWhole(); });
+        redirect("&Copy", selected, [this] { copySelection(); });
+        redirect("Delete", selected, [this] { replaceSelection({}); });
+        redirect("Select All", true, [this] { selectWhole(); });
     }
     menu->popup(event->globalPos());
 }

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTest>
 
 using kestrival::skin::TsEdit;
@@ -72,6 +74,7 @@ private slots:
     void initTestCase();
     void keysActOnTheWholeText_data();
     void keysActOnTheWholeText();
+    void contextMenuActsOnTheWholeText();
     void theLineEditHoldsOnlyAWindow();
 
 private:
@@ -150,6 +153,39 @@ void EditTest::keysActOnTheWholeText()
 
 // What keeps a pasted text of millions of characters from stalling the
 // window: the line edit beneath lays out only its window.
+void EditTest::contextMenuActsOnTheWholeText()
+{
+    const QString text = counting(kLong);
+    m_edit->setText(text);
+    m_edit->setFocus();
+    // Chooses the menu's item of that caption (the shortcut after a tab).
+    const auto choose = [this](const QString& caption) {
+        const QPoint at(5, 5);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, m_edit->mapToGlobal(at));
+        QCoreApplication::sendEvent(m_edit, &event);
+        auto* menu = m_edit->findChild<QMenu*>();
+        QVERIFY(menu);
+        const QList<QAction*> actions = menu->actions();
+        const auto action = std::find_if(actions.begin(), actions.end(), [&caption](QAction* item) {
+            return item->text().section(QLatin1Char('\t'), 0, 0) == caption;
+        });
+        QVERIFY2(action != actions.end() && (*action)->isEnabled(), qPrintable(caption));
+        (*action)->trigger();
+        menu->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    choose(QStringLiteral("Select All"));
+    choose(QStringLiteral("&Copy"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    choose(QStringLiteral("Delete"));
+    QCOMPARE(m_edit->text(), QString());
+    choose(QStringLiteral("&Undo"));
+    QCOMPARE(m_edit->text(), text);
+    QGuiApplication::clipboard()->setText(text);
+    choose(QStringLiteral("&Paste"));
+    QCOMPARE(m_edit->text(), text + text);
+}
+
 void EditTest::theLineEditHoldsOnlyAWindow()
 {
     const QString huge(10'000'000, QLatin1Char('7'));
