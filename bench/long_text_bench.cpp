@@ -36,7 +36,7 @@ double cpuSeconds()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 double peakMiB()
@@ -91,8 +91,8 @@ int run(const Case& which, int argc, char* argv[])
     waiting.exec();
     const double idleCpu = (cpuSeconds() - before) / 3.0 * 1000.0;
 
-    std::printf("%-22s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %10.1f %11.1f\n", which.name, paste,
-                otherField, focus, end, key, home, right, wordLeft, peakMiB() - idle, idleCpu);
+    std::printf("%-22s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %10.1f %11.1f\n", which.name, paste, otherField,
+                focus, end, key, home, right, wordLeft, peakMiB() - idle, idleCpu);
     std::fflush(stdout);
     return 0;
 }

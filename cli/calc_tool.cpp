@@ -38,13 +38,23 @@ int usageError(std::ostream& err, const QString& message)
     return WrongUsage;
 }
 
-// A separator has to stay apart from everything else a number may hold.
+// A separator has to stay apart from everything else a number may hold:
+// one ASCII punctuation character, but for the signs.
 bool usableSeparator(const QString& text)
 {
-    if (text.size() != 1)
-        return false;
-    const char16_t c = text.front().unicode();
-    return c > u' ' && c < 0x7F && !(c >= u'0' && c <= u'9') && c != u'+' && c != u'-' && c != u'e' && c != u'E';
+    constexpr std::u16string_view kPunctuation = u"!\"#$%&'()*,./:;<=>?@[\\]^_`{|}~";
+    return text.size() == 1 && kPunctuation.find(text.front().unicode()) != std::u16string_view::npos;
+}
+
+// Ends a run whose output is complete: what is still buffered is written,
+// and an output that cannot take it is a failure, not a success.
+int finish(std::ostream& out, std::ostream& err)
+{
+    if (!out.flush()) {
+        err << kProgram << ": cannot write the output\n";
+        return OutputFailed;
+    }
+    return Success;
 }
 
 // Whether an argument before "--" looks like a negative rank text, which the
@@ -131,8 +141,13 @@ int run(const QStringList& arguments, std::ostream& out, std::ostream& err)
         QStringLiteral("Prints how many kills of each kind of target close the gap between the rank\n"
                        "points NOW and the rank points just before the next PROMOTION.\n"
                        "\n"
+                       "An option given more than once counts with its last value.\n"
+                       "\n"
                        "Exit status: 0 on success, 1 when a text is not a number, 2 on wrong usage,\n"
-                       "3 when the output cannot be written."));
+                       "3 when the output cannot be written (a full disk, a closed standard output).\n"
+                       "On Linux a pipe that its reader has closed ends the tool by SIGPIPE, as it\n"
+                       "ends most tools (status 141 in the shell); on Windows that is status 3.\n"
+                       "Lines end in LF on Linux and in CR LF on Windows, in every format."));
     const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
                                         QStringLiteral("Show this help and exit."));
     const QCommandLineOption helpAllOption(QStringLiteral("help-all"),
@@ -188,11 +203,11 @@ int run(const QStringList& arguments, std::ostream& out, std::ostream& err)
         help.replace(0, help.indexOf(QLatin1Char('\n')),
                      QStringLiteral("Usage: kestrival-calc [OPTIONS] [--] NOW PROMOTION"));
         writeUtf8(out, help);
-        return Success;
+        return finish(out, err);
     }
     if (parser.isSet(versionOption)) {
         out << kProgram << ' ' << KESTRIVAL_VERSION << '\n';
-        return Success;
+        return finish(out, err);
     }
     const QString format = parser.value(formatOption);
     const auto printer = formatPrinter(format);
@@ -216,8 +231,8 @@ int run(const QStringList& arguments, std::ostream& out, std::ostream& err)
         const QString separator = parser.value(separatorOption);
         if (!usableSeparator(separator))
             return usageError(err,
-                              QStringLiteral("the decimal separator must be one ASCII punctuation character, "
-                                             "not '%1'")
+                              QStringLiteral("the decimal separator must be one ASCII punctuation character "
+                                             "other than '+' and '-', not '%1'")
                                   .arg(separator));
         input.decimalSeparator = separator.front().unicode();
     } else {
@@ -232,11 +247,7 @@ int run(const QStringList& arguments, std::ostream& out, std::ostream& err)
         return ConversionFailed;
     }
     printer(result, out);
-    if (!out.flush()) {
-        err << kProgram << ": cannot write the output\n";
-        return OutputFailed;
-    }
-    return Success;
+    return finish(out, err);
 }
 
 int runWithArgv(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
@@ -248,7 +259,8 @@ int runWithArgv(int argc, const char* const* argv, std::ostream& out, std::ostre
         QStringDecoder decoder(QStringDecoder::Utf8,
                                QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         QString argument = decoder.decode(QByteArrayView(argv[i]));
-        if (decoder.hasError())
+        // The program's own path is no argument: it may be in any encoding.
+        if (decoder.hasError() && i > 0)
             return usageError(err, QStringLiteral("argument %1 is not valid UTF-8").arg(i));
         arguments.append(std::move(argument));
     }

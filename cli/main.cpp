@@ -20,14 +20,18 @@ namespace {
 
 // Standard output or error on a Windows console: the UTF-8 that the tool
 // writes is shown through WriteConsoleW, so Cyrillic reads right whatever
-// the console's code page. Redirected to a file or a pipe, the streams stay
-// plain UTF-8 bytes.
+// the console's code page. It is written when the stream is flushed, and
+// at the latest when the buffer goes. Redirected to a file or a pipe, the
+// streams are UTF-8 in the C library's text mode, so that each line ends
+// in CR LF, as Windows text does.
 class ConsoleBuffer : public std::streambuf
 {
 public:
     explicit ConsoleBuffer(HANDLE console)
         : m_console(console)
     { }
+
+    ~ConsoleBuffer() override { sync(); }
 
 protected:
     int_type overflow(int_type c) override

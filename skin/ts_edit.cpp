@@ -223,8 +223,8 @@ void TsEdit::afterChange()
         // Whatever moved the selection's anchor off the window's edge has
         // replaced the selection.
         const int edge = *m_outerAnchor < m_head.size() ? 0 : int(QLineEdit::text().size());
-        const bool kept = hasSelectedText()
-                          && (cursorPosition() == selectionStart() ? selectionEnd() : selectionStart()) == edge;
+        const bool kept
+            = hasSelectedText() && (cursorPosition() == selectionStart() ? selectionEnd() : selectionStart()) == edge;
         if (!kept)
             m_outerAnchor.reset();
     }
@@ -356,8 +356,8 @@ bool TsEdit::handleKey(QKeyEvent* event)
     }
     if (event == QKeySequence::Paste) {
         const bool selection = event->key() == Qt::Key_Insert
-                               && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
-                               && QGuiApplication::clipboard()->supportsSelection();
+            && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+            && QGuiApplication::clipboard()->supportsSelection();
         return paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
     }
     if (!windowed())
@@ -372,9 +372,8 @@ bool TsEdit::handleKey(QKeyEvent* event)
     std::optional<qsizetype> after;
     const auto startBefore = [&] { return before ? *before : *(before = wordStartBefore(cursor)); };
     const auto startAfter = [&] { return after ? *after : *(after = wordStartAfter(cursor)); };
-    const auto moveTo = [&](qsizetype position, bool keepAnchor) {
-        moveWindowTo(position, keepAnchor ? anchor : position);
-    };
+    const auto moveTo
+        = [&](qsizetype position, bool keepAnchor) { moveWindowTo(position, keepAnchor ? anchor : position); };
     const auto deleteTo = [&](qsizetype position) {
         if (outer)
             replaceSelection({});
@@ -414,17 +413,13 @@ bool TsEdit::handleKey(QKeyEvent* event)
             moveTo(previous ? std::min(cursor, anchor) : std::max(cursor, anchor), false);
         else
             afterChange();
-    } else if (event == QKeySequence::MoveToPreviousWord && !m_head.isEmpty()
-               && startBefore() < m_head.size()) {
+    } else if (event == QKeySequence::MoveToPreviousWord && !m_head.isEmpty() && startBefore() < m_head.size()) {
         moveTo(startBefore(), false);
-    } else if (event == QKeySequence::SelectPreviousWord && !m_head.isEmpty()
-               && startBefore() < m_head.size()) {
+    } else if (event == QKeySequence::SelectPreviousWord && !m_head.isEmpty() && startBefore() < m_head.size()) {
         moveTo(startBefore(), true);
-    } else if (event == QKeySequence::MoveToNextWord && !m_tail.isEmpty()
-               && startAfter() > end - m_tail.size()) {
+    } else if (event == QKeySequence::MoveToNextWord && !m_tail.isEmpty() && startAfter() > end - m_tail.size()) {
         moveTo(startAfter(), false);
-    } else if (event == QKeySequence::SelectNextWord && !m_tail.isEmpty()
-               && startAfter() > end - m_tail.size()) {
+    } else if (event == QKeySequence::SelectNextWord && !m_tail.isEmpty() && startAfter() > end - m_tail.size()) {
         moveTo(startAfter(), true);
     } else if ((event == QKeySequence::DeleteStartOfWord
                 || (event->key() == Qt::Key_Backspace && event->modifiers() & Qt::ControlModifier))
@@ -516,7 +511,7 @@ void TsEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
     const bool byKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
-                            || event->reason() == Qt::ShortcutFocusReason;
+        || event->reason() == Qt::ShortcutFocusReason;
     if (byKeyboard && windowed() && selectedText().size() == QLineEdit::text().size())
         selectWhole();
 }

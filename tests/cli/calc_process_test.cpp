@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <locale.h>
@@ -18,6 +19,7 @@ namespace {
 struct Outcome
 {
     int exitCode = -1;
+    int signal = 0; // the signal that ended the tool, if one did
     std::string out;
     std::string err;
 };
@@ -33,28 +35,47 @@ std::string drain(int fd)
     return text;
 }
 
+// Where the tool's standard output goes.
+enum class Output {
+    Pipe, // a pipe that the test reads
+    File, // the file outputPath
+    Closed, // nowhere: the descriptor is closed
+    ClosedPipe, // a pipe whose reader has gone, as after "| head -c1"
+};
+
 // Runs the tool with the given arguments (raw bytes) and, when locale is set,
-// LC_ALL set to it; standard output goes to the file outputPath when one is
-// given. The output is small, so reading stdout before stderr cannot block
-// the child.
-Outcome runProcess(std::vector<std::string> arguments, const std::string& locale = {}, const char* outputPath = nullptr)
+// LC_ALL set to it, with SIGPIPE as a shell leaves it; outputPath names the
+// file of Output::File. argv[0] is the path
+// of the tool unless program0 gives another. The output is small, so
+// reading stdout before stderr cannot block the child.
+Outcome runProcess(std::vector<std::string> arguments, const std::string& locale = {}, const char* outputPath = nullptr,
+                   Output output = Output::Pipe, std::string program0 = KESTRIVAL_CALC_PATH)
 {
     int outPipe[2];
     int errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0)
         return {};
+    if (output == Output::ClosedPipe)
+        close(outPipe[0]);
     const pid_t child = fork();
     if (child == 0) {
-        const int output = outputPath ? open(outputPath, O_WRONLY) : outPipe[1];
-        dup2(output, 1);
+        signal(SIGPIPE, SIG_DFL);
+        if (output == Output::File)
+            dup2(open(outputPath, O_WRONLY), 1);
+        else if (output == Output::Closed)
+            close(1);
+        else
+            dup2(outPipe[1], 1);
         dup2(errPipe[1], 2);
-        close(outPipe[0]);
+        if (output != Output::ClosedPipe)
+            close(outPipe[0]);
+        close(outPipe[1]);
         close(errPipe[0]);
         if (!locale.empty())
             setenv("LC_ALL", locale.c_str(), 1);
         std::vector<char*> argv;
-        static std::string program = KESTRIVAL_CALC_PATH;
-        argv.push_back(program.data());
+        static const std::string program = KESTRIVAL_CALC_PATH;
+        argv.push_back(program0.data());
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
@@ -64,11 +85,13 @@ Outcome runProcess(std::vector<std::string> arguments, const std::string& locale
     close(outPipe[1]);
     close(errPipe[1]);
     Outcome outcome;
-    outcome.out = drain(outPipe[0]);
+    if (output != Output::ClosedPipe)
+        outcome.out = drain(outPipe[0]);
     outcome.err = drain(errPipe[0]);
     int status = 0;
     waitpid(child, &status, 0);
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return outcome;
 }
 
@@ -111,9 +134,54 @@ TEST(CalcProcess, ExitsWithZeroOneOrTwo)
 
 TEST(CalcProcess, AnOutputThatCannotBeWrittenExitsWithThree)
 {
-    const Outcome full = runProcess({"--", "0", "1000"}, {}, "/dev/full");
+    const Outcome full = runProcess({"--", "0", "1000"}, {}, "/dev/full", Output::File);
     EXPECT_EQ(full.exitCode, 3);
     EXPECT_EQ(full.err, "kestrival-calc: cannot write the output\n");
+}
+
+// Every way the tool ends, in one table: what the help, the man page and
+// the README say of it.
+TEST(CalcProcess, ExitStatuses)
+{
+    const std::vector<std::string> counts = {"--", "0", "1000"};
+    struct Row
+    {
+        const char* name;
+        std::vector<std::string> arguments;
+        Output output;
+        int exitCode; // -1: ended by the signal
+        int signal;
+        const char* err;
+        std::string program0 = KESTRIVAL_CALC_PATH;
+    };
+    const char* cannotWrite = "kestrival-calc: cannot write the output\n";
+    // clang-format off
+    const Row rows[] = {
+        {"counts",                          counts,          Output::Pipe,       0,  0,       ""},
+        {"a text that is not a number",     {"0", "1e3"},    Output::Pipe,       1,  0,       "''1e3'' is not a valid integer value.\n"},
+        {"a letter as decimal separator",   {"--decimal-separator=x", "0", "1"}, Output::Pipe, 2, 0, nullptr},
+        {"counts to a full disk",           counts,          Output::File,       3,  0,       cannotWrite},
+        {"--help to a full disk",           {"--help"},      Output::File,       3,  0,       cannotWrite},
+        {"--version to a full disk",        {"--version"},   Output::File,       3,  0,       cannotWrite},
+        {"counts, standard output closed",  counts,          Output::Closed,     3,  0,       cannotWrite},
+        {"--help, standard output closed",  {"--help"},      Output::Closed,     3,  0,       cannotWrite},
+        {"counts into a closed pipe",       counts,          Output::ClosedPipe, -1, SIGPIPE, ""},
+        {"--version into a closed pipe",    {"--version"},   Output::ClosedPipe, -1, SIGPIPE, ""},
+        {"--help from a path not UTF-8",    {"--help"},      Output::Pipe,       0,  0,       "", "/nonexistent/\xFF\xFEkestrival-calc"},
+        {"counts from a path not UTF-8",    counts,          Output::Pipe,       0,  0,       "", "\xC3\x28"},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const char* file = row.output == Output::File ? "/dev/full" : nullptr;
+        const Outcome outcome = runProcess(row.arguments, {}, file, row.output, row.program0);
+        EXPECT_EQ(outcome.exitCode, row.exitCode);
+        EXPECT_EQ(outcome.signal, row.signal);
+        if (row.err)
+            EXPECT_EQ(outcome.err, row.err);
+        else
+            EXPECT_EQ(outcome.err.rfind("kestrival-calc: ", 0), 0u) << outcome.err;
+    }
 }
 
 TEST(CalcProcess, TakesEveryTextExactlyAsGiven)

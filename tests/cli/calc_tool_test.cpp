@@ -113,6 +113,9 @@ TEST(CalcTool, WrongUsageExitsWithTwo)
         {"--booster-xp-percent"},
         {"--decimal-separator=ab", "1", "2"},
         {"--decimal-separator=5", "1", "2"},
+        {"--decimal-separator=x", "1", "2"},
+        {"--decimal-separator=+", "1", "2"},
+        {"--decimal-separator=\u00B7", "1", "2"},
         {"-5", "2"},
     };
     for (const QStringList& arguments : rows) {
@@ -122,6 +125,14 @@ TEST(CalcTool, WrongUsageExitsWithTwo)
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err.rfind("kestrival-calc: ", 0), 0u);
     }
+}
+
+TEST(CalcTool, ARepeatedOptionCountsWithItsLastValue)
+{
+    EXPECT_EQ(runTool({"--format=json", "--format=text", "--", "0", "1000"}).out.rfind("17 Голиафов\n", 0), 0u);
+    const Outcome separator = runTool(
+        {"--decimal-separator=,", "--decimal-separator=.", "--booster-xp", "--booster-xp-percent=1.5", "0", "10"});
+    EXPECT_EQ(separator.exitCode, 0) << separator.err;
 }
 
 TEST(CalcTool, NamesTheFixForANegativeValueWithoutDoubleDash)

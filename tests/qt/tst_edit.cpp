@@ -193,7 +193,8 @@ void EditTest::theLineEditHoldsOnlyAWindow()
     m_edit->setFocus();
     QGuiApplication::clipboard()->setText(huge);
     QTest::keyClick(m_edit, Qt::Key_V, Qt::ControlModifier);
-    for (const QString& keys : {QString(), QStringLiteral("Home"), QStringLiteral("Right*600"), QStringLiteral("End")}) {
+    for (const QString& keys :
+         {QString(), QStringLiteral("Home"), QStringLiteral("Right*600"), QStringLiteral("End")}) {
         press(m_edit, keys);
         QVERIFY2(m_edit->QLineEdit::text().size() <= 2 * TsEdit::kWindow, qPrintable(keys));
     }

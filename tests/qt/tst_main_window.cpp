@@ -14,8 +14,8 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalSpy>
-#include <QTextLayout>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <algorithm>
@@ -630,8 +630,9 @@ void MainWindowTest::errorBoxFitsTheScreen()
         kestrival::toolkit::showException(std::runtime_error(text.toStdString()));
     }
     QVERIFY(handler.handled());
-    QVERIFY2(available.contains(box), qPrintable(QStringLiteral("%1 × %2 at %3, %4")
-                                                     .arg(box.width()).arg(box.height()).arg(box.x()).arg(box.y())));
+    QVERIFY2(
+        available.contains(box),
+        qPrintable(QStringLiteral("%1 × %2 at %3, %4").arg(box.width()).arg(box.height()).arg(box.x()).arg(box.y())));
     QVERIFY(available.contains(button));
     const QString rule = QStringLiteral("---------------------------\n");
     QCOMPARE(copied, rule + QStringLiteral("kestrival_qt_tests\n") + rule + message + QLatin1Char('\n') + rule);
@@ -709,7 +710,8 @@ void MainWindowTest::hugeRankTextIsShownAbridged()
     QCOMPARE(m_boxes.size(), 1u);
     QCOMPARE(m_boxes.front().text, QStringLiteral("''") + huge + QStringLiteral("'' is not a valid integer value."));
     QCOMPARE(kestrival::toolkit::shownText(m_boxes.front()),
-             QStringLiteral("''\u2068") + huge.left(1000) + QStringLiteral("\u2026\u2069'' is not a valid integer value."));
+             QStringLiteral("''\u2068") + huge.left(1000)
+                 + QStringLiteral("\u2026\u2069'' is not a valid integer value."));
 }
 
 void MainWindowTest::pastedTextReachesTheRules_data()

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# kestrival-calc.exe under Wine, read through a pipe as a script would:
-# Cyrillic names come out as UTF-8, a non-ASCII argument arrives exactly as
-# typed (the command line is UTF-16), and the decimal separator follows the
-# user's regional settings (Wine takes them from LC_ALL).
+# kestrival-calc.exe under Wine, read through files and pipes as a script
+# would: Cyrillic names come out as UTF-8, lines end in CR LF in every
+# format, a non-ASCII argument arrives exactly as typed (the command line is
+# UTF-16), and the decimal separator follows the user's regional settings
+# (Wine takes them from LC_ALL).
 # Usage: calc_tool_test.sh WINE_RUN KESTRIVAL_CALC_EXE
 set -uo pipefail
 run=$1
@@ -14,13 +15,40 @@ fail() {
     failures=$((failures + 1))
 }
 
-out=$(LC_ALL=C.UTF-8 "$run" "$tool" -- 0 1000 2>/dev/null | tr -d '\r')
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Redirected, every format ends its lines in CR LF, as Windows text does:
+# the file holds exactly LINES lines, each ending in CR LF, and nothing else.
+crlf_lines() {
+    local file=$1 lines=$2 what=$3
+    local total crlf
+    total=$(tr -cd '\n' <"$file" | wc -c)
+    crlf=$(grep -c $'\r$' "$file")
+    ((total == lines && crlf == lines)) || fail "$what: $total lines, $crlf of them in CR LF; expected $lines"
+    [[ $(tail -c2 "$file" | od -An -c | tr -d ' ') == '\r\n' ]] || fail "$what does not end in CR LF"
+}
+
+LC_ALL=C.UTF-8 "$run" "$tool" -- 0 1000 >"$work/text" 2>/dev/null
+crlf_lines "$work/text" 49 "the text output"
+out=$(tr -d '\r' <"$work/text")
 [[ "$out" == $'17 Голиафов\n21 Веников\n333 Пипеток\n'* ]] || fail "the ship lines: got '${out:0:60}'"
 [[ "$out" == *$'\n\n2000 Штройенров\n'* ]] || fail "the mob lines do not follow an empty line"
 [[ "$out" == *$'0 Дельт' ]] || fail "the output does not end with the last portal"
 (($(grep -c . <<<"$out") == 47)) || fail "expected 47 lines, got $(grep -c . <<<"$out")"
 
-err=$(LC_ALL=C.UTF-8 "$run" "$tool" -- 0 'Р12' 2>&1 >/dev/null | tr -d '\r')
+LC_ALL=C.UTF-8 "$run" "$tool" --format=tsv -- 0 1000 >"$work/tsv" 2>/dev/null
+crlf_lines "$work/tsv" 47 "the TSV output"
+[[ $(head -n1 "$work/tsv") == $'ships\t17\tГолиафов\r' ]] || fail "the TSV output: got '$(head -n1 "$work/tsv")'"
+LC_ALL=C.UTF-8 "$run" "$tool" --format=json -- 0 1000 >"$work/json" 2>/dev/null
+crlf_lines "$work/json" 1 "the JSON output"
+[[ $(head -c 13 "$work/json") == '{"ships":[{"c' ]] || fail "the JSON output: got '$(head -c 13 "$work/json")'"
+LC_ALL=C.UTF-8 "$run" "$tool" --version >"$work/version" 2>/dev/null
+crlf_lines "$work/version" 1 "the version"
+
+LC_ALL=C.UTF-8 "$run" "$tool" -- 0 'Р12' 2>"$work/err" >/dev/null
+crlf_lines "$work/err" 1 "the error message"
+err=$(tr -d '\r' <"$work/err")
 [[ "$err" == "''Р12'' is not a valid integer value." ]] || fail "a Cyrillic rank text: got '$err'"
 
 LC_ALL=C.UTF-8 "$run" "$tool" -- 0 'Р12' >/dev/null 2>&1
