@@ -75,6 +75,7 @@ dbus-run-session -- bash -c '
 status=$?
 if ((status != 0)); then
     echo "FAIL: the tree could not be read (status $status)"
+    kill -0 "${pids[0]}" 2>/dev/null && echo "(Xvfb $DISPLAY is running)" || echo "(Xvfb $DISPLAY has ended)"
     cat "$out/bus.log" "$out/kestrival.log" "$out/tree.txt" 2>/dev/null
     exit 1
 fi

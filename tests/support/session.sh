@@ -77,7 +77,11 @@ start_xvfb() {
         ((SECONDS < deadline && attempts-- > 0)) || break
         echo "== Xvfb :$number" >>"$log"
         exec {displayfd}<> <(:)
-        Xvfb ":$number" -displayfd "$displayfd" -screen 0 "$screen" -nolisten tcp >>"$log" 2>&1 {starting}>&- &
+        # -noreset: a server resets when its last client goes, and one that
+        # connects while it resets is turned away; the accessibility bus's
+        # launcher is such a client, gone just as the program comes.
+        Xvfb ":$number" -displayfd "$displayfd" -screen 0 "$screen" -nolisten tcp -noreset >>"$log" 2>&1 \
+            {starting}>&- &
         xvfb=$!
         # The number comes as a line; a read that times out keeps the part
         # of it that came so far.
