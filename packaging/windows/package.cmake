@@ -12,7 +12,13 @@ cmake_minimum_required(VERSION 3.25)
 get_filename_component(parent ${STAGING} DIRECTORY)
 get_filename_component(top ${STAGING} NAME)
 file(REMOVE ${ZIP})
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip ${top}
+# The files in a fixed order, with the times of SOURCE_DATE_EPOCH (which the
+# build sets), whatever order the folder lists them in.
+file(GLOB_RECURSE zipped RELATIVE ${parent} ${STAGING}/*)
+list(SORT zipped)
+list(JOIN zipped "\n" zipList)
+file(WRITE ${parent}/zip-files.txt "${zipList}\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip --files-from=${parent}/zip-files.txt
                 WORKING_DIRECTORY ${parent} COMMAND_ERROR_IS_FATAL ANY)
 
 # A path in an NSIS string: "$" starts a variable there, "$$" is the sign.
