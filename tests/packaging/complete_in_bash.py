@@ -26,8 +26,11 @@ def main():
     bash_completion, completion, lines = sys.argv[1], sys.argv[2], sys.argv[3:]
     pid, fd = pty.fork()
     if pid == 0:
+        # The two files' paths reach the shell as variables: a folder may
+        # hold quotes, blanks or any other letters.
         environment = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "dumb", "HOME": "/nonexistent",
-                       "INPUTRC": "/dev/null", "LC_ALL": "C.UTF-8"}
+                       "INPUTRC": "/dev/null", "LC_ALL": "C.UTF-8", "KESTRIVAL_BASH_COMPLETION": bash_completion,
+                       "KESTRIVAL_COMPLETION": completion}
         os.execvpe("bash", ["bash", "--norc", "--noprofile", "-i"], environment)
 
     decoder = codecs.getincrementaldecoder("utf-8")("replace")
@@ -64,7 +67,7 @@ def main():
     # completed line can be read back; the completion is registered by name.
     send(f"PS1='{PROMPT}'; bind 'set show-all-if-ambiguous on'; bind 'set completion-query-items 0';"
          " bind 'set page-completions off'; bind 'set enable-bracketed-paste off';"
-         f" source '{bash_completion}'; source '{completion}';"
+         ' source "$KESTRIVAL_BASH_COMPLETION"; source "$KESTRIVAL_COMPLETION";'
          " kestrival-calc() { printf 'ARGS'; printf ' <%s>' \"$@\"; printf '\\n'; }; echo READY\n")
     read_until(r"\nREADY\n")
     read_until(re.escape(PROMPT))
