@@ -2,6 +2,7 @@
 #include "toolkit/application.h"
 
 #include "toolkit/fonts.h"
+#include "toolkit/form.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -63,6 +64,7 @@ void Application::initialize()
     if (QFile::exists(icon))
         setWindowIcon(QIcon(icon));
     ensureFontFamily(QStringLiteral("Tahoma"));
+    installAccessibleViews();
 }
 
 int Application::run()

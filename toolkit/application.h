@@ -36,7 +36,8 @@ public:
     static constexpr char kApplicationId[] = "org.kestrival.Kestrival";
 
     // Sets up the title, the icon (the resource ":/kestrival-16.png", where
-    // the program carries it) and the desktop identity.
+    // the program carries it), the desktop identity, the window font's
+    // family and what assistive technology sees of the forms.
     void initialize();
 
     // Kept as the program sets it; it has no effect in this toolkit, where

@@ -8,7 +8,6 @@
 #include "toolkit/decimal_separator.h"
 #include "toolkit/fonts.h"
 
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
@@ -138,60 +137,11 @@ QRect scaled(const QRect& rect, const Scale& scale)
     return QRect(left, top, scale(rect.left() + rect.width()) - left, scale(rect.top() + rect.height()) - top);
 }
 
-// What assistive technology sees of the window: a frame whose children are
-// its controls, less the labels that name no control (the "%" signs, whose
-// meaning the percentage fields' own names carry).
-class FormAccessible : public QAccessibleWidget
-{
-public:
-    explicit FormAccessible(QWidget* form)
-        : QAccessibleWidget(form, QAccessible::Window)
-    { }
-
-    int childCount() const override { return int(shownControls().size()); }
-
-    QAccessibleInterface* child(int index) const override
-    {
-        const QList<QWidget*> shown = shownControls();
-        return index >= 0 && index < shown.size() ? QAccessible::queryAccessibleInterface(shown[index]) : nullptr;
-    }
-
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        return child ? int(shownControls().indexOf(child->object())) : -1;
-    }
-
-private:
-    QList<QWidget*> shownControls() const
-    {
-        QList<QWidget*> shown;
-        for (QWidget* control : widget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            const auto* label = qobject_cast<const QLabel*>(control);
-            const bool namesNoControl = label && !label->buddy();
-            if (!control->isWindow() && !control->isHidden() && !namesNoControl)
-                shown.append(control);
-        }
-        return shown;
-    }
-};
-
-QAccessibleInterface* formAccessible(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(TForm2::staticMetaObject.className()) && object->isWidgetType())
-        return new FormAccessible(static_cast<QWidget*>(object));
-    return nullptr;
-}
-
 } // namespace
 
 TForm2::TForm2(QWidget* parent, const QString& skinDirectory)
-    : QWidget(parent)
+    : toolkit::TForm(parent)
 {
-    static const bool accessibleFactoryInstalled = [] {
-        QAccessible::installFactory(formAccessible);
-        return true;
-    }();
-    Q_UNUSED(accessibleFactoryInstalled);
     setObjectName(QStringLiteral("Form2"));
     setProperty(skin::kSkinSectionProperty, QStringLiteral("FORM"));
     setWindowTitle(QStringLiteral("Kestrival v 2.1"));

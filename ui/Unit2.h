@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QWidget>
+#include "toolkit/form.h"
 
 namespace kestrival::skin {
 class TsButton;
@@ -23,7 +23,7 @@ QString skinFolder();
 // The main window: two rank fields, the calculate button, six bonus boxes
 // with four percentage fields, three result lists (hidden until the first
 // calculation) and a status bar with the credit line.
-class TForm2 : public QWidget
+class TForm2 : public toolkit::TForm
 {
     Q_OBJECT
 

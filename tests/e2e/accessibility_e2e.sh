@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # What a screen reader hears: starts the real kestrival binary under Xvfb on
 # a private session bus with the accessibility bus, reads its tree over
-# AT-SPI and compares it with the window's, line for line. Usage:
-# accessibility_e2e.sh KESTRIVAL OUTPUT_DIR. Exits 77 (skipped) where the
+# AT-SPI before and after the first calculation, which it starts through the
+# button's action, and compares both with the window's, line for line.
+# Usage: accessibility_e2e.sh KESTRIVAL OUTPUT_DIR. Exits 77 (skipped) where the
 # tools are missing, unless CI=true.
 set -uo pipefail
 
@@ -33,30 +34,53 @@ private_session "$out"
 # desktop has a screen reader running.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
-# The tree before the first calculation: the lists are hidden, the "%"
-# signs say nothing of their own, and the percentage fields carry their
-# boxes' names with the unit.
-expected=$(printf '%s\n' \
-    $'application\tkestrival' \
-    $'  frame\tKestrival v 2.1' \
-    $'    label\tОчей ранга (сейчас)' \
-    $'    label\tОчей ранга, до повышения' \
-    $'    text\tОчей ранга (сейчас)' \
-    $'    text\tОчей ранга, до повышения' \
-    $'    push button\tРассчитать' \
-    $'    status bar\tСтрока состояния' \
-    $'      label\tАвтор: команда Kestrival · Сообщество пилотов: kestrival.example.org' \
-    $'      unknown\t' \
-    $'    check box\tСтим (опыт)' \
-    $'    text\tДосье (Опыт), %' \
-    $'    check box\tСтим (честь)' \
-    $'    text\tСтим (опыт), %' \
-    $'    check box\tДизайн (честь +10%)' \
-    $'    check box\tДизайн (опыт +10%)' \
-    $'    check box\tДосье (Опыт)' \
-    $'    text\tСтим (честь), %' \
-    $'    text\tДосье (Честь), %' \
-    $'    check box\tДосье (Честь)')
+# The tree before and after the first calculation, read by one client: the
+# lists are there from the start, hidden until the first run, each with its
+# viewport and its scroll bars' containers (the horizontal one never shows);
+# the "%" signs say nothing of their own, the percentage fields carry their
+# boxes' names with the unit, and the status bar's size grip is left out.
+list() {
+    local name=$1 hidden=$2
+    printf '%s\n' \
+        $'    text\t'"$name$hidden" \
+        $'      filler\t'"$hidden" \
+        $'      filler\t\thidden' \
+        $'        scroll bar\t\thidden' \
+        $'      filler\t'"$hidden" \
+        $'        scroll bar\t'"$hidden"
+}
+controls() {
+    local hidden=$1
+    echo $'application\tkestrival'
+    echo $'  frame\tKestrival v 2.1'
+    echo $'    label\tОчей ранга (сейчас)'
+    echo $'    label\tОчей ранга, до повышения'
+    list 'Кол-во мобов' "$hidden"
+    echo $'    text\tОчей ранга (сейчас)'
+    list 'Кол-во кораблей' "$hidden"
+    printf '%s\n' \
+        $'    text\tОчей ранга, до повышения' \
+        $'    push button\tРассчитать' \
+        $'    status bar\tСтрока состояния' \
+        $'      label\tАвтор: команда Kestrival · Сообщество пилотов: kestrival.example.org'
+    list 'Кол-во порталов' "$hidden"
+    printf '%s\n' \
+        $'    check box\tСтим (опыт)' \
+        $'    text\tДосье (Опыт), %' \
+        $'    check box\tСтим (честь)' \
+        $'    text\tСтим (опыт), %' \
+        $'    check box\tДизайн (честь +10%)' \
+        $'    check box\tДизайн (опыт +10%)' \
+        $'    check box\tДосье (Опыт)' \
+        $'    text\tСтим (честь), %' \
+        $'    text\tДосье (Честь), %' \
+        $'    check box\tДосье (Честь)'
+}
+expected=$(
+    controls $'\thidden'
+    echo "--- after"
+    controls ""
+)
 
 # This run's logs only.
 rm -f "$out/bus.log" "$out/kestrival.log" "$out/tree.txt"
@@ -66,7 +90,7 @@ dbus-run-session -- bash -c '
     launcher=$!
     "$2" >>"$4/kestrival.log" 2>&1 &
     app=$!
-    "$3" "$5" kestrival >"$4/tree.txt" 2>>"$4/bus.log"
+    "$3" "$5" kestrival Рассчитать "Очей ранга (сейчас)=0" "Очей ранга, до повышения=1000" >"$4/tree.txt" 2>>"$4/bus.log"
     status=$?
     kill "$app" "$launcher" 2>/dev/null
     wait 2>/dev/null
