@@ -5,11 +5,14 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QSizeGrip>
 #include <QTextCursor>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kestrival::skin {
 
@@ -19,24 +22,51 @@ TsLabel::TsLabel(QWidget* parent)
     setTextFormat(Qt::PlainText);
     setAutoFillBackground(false);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    placeBaseline();
+    fontChanged();
 }
 
-void TsLabel::autoSize() { resize(fontMetrics().horizontalAdvance(text()), toolkit::textHeight(font())); }
+void TsLabel::autoSize()
+{
+    // The height is a whole number of device pixels, as Windows measures
+    // it, given back in logical ones.
+    const qreal ratio = devicePixelRatioF();
+    resize(fontMetrics().horizontalAdvance(text()),
+           static_cast<int>(std::lround(toolkit::textHeight(font(), ratio) / ratio)));
+}
 
 void TsLabel::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange)
-        placeBaseline();
+        fontChanged();
     QLabel::changeEvent(event);
 }
 
-void TsLabel::placeBaseline()
+void TsLabel::paintEvent(QPaintEvent* event)
+{
+    if (m_stemShortfall <= 0) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // The outlines, filled and stroked: the stroke widens each stem by its
+    // width, half on either side.
+    QPainterPath path;
+    const QRect contents = contentsRect();
+    path.addText(contents.left() + m_stemShortfall / 2, contents.top() + fontMetrics().ascent(), font(), text());
+    const QColor color = palette().color(foregroundRole());
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, m_stemShortfall, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(color);
+    painter.drawPath(path);
+}
+
+void TsLabel::fontChanged()
 {
     // Qt puts the baseline at its own ascent below the top, which for Tahoma
     // is up to three pixels less than the Windows one.
     const int shift = toolkit::windowsTextMetrics(font()).ascent - fontMetrics().ascent();
     setContentsMargins(0, std::max(shift, 0), 0, 0);
+    m_stemShortfall = toolkit::boldStemShortfall(font());
 }
 
 TsMemo::TsMemo(QWidget* parent)

@@ -37,14 +37,20 @@ public:
     explicit TsLabel(QWidget* parent);
 
     // Fits the label to its text: the text's width, and the font's Windows
-    // text height (16 for Tahoma at 13 pixels, 13 at 11 pixels).
+    // text height on its screen (16 for Tahoma at 13 pixels, 13 at 11).
     void autoSize();
 
 protected:
     void changeEvent(QEvent* event) override;
+    // A bold font whose outlines are light at its size (Wine's Tahoma Bold
+    // away from its bitmaps) is drawn with its stems widened to 2/13 of
+    // its size, as bold stands at 13 pixels.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    void placeBaseline();
+    void fontChanged();
+
+    qreal m_stemShortfall = 0;
 };
 
 class TsEdit : public QLineEdit

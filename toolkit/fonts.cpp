@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QPainterPath>
 #include <QRawFont>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrival::toolkit {
@@ -30,7 +32,7 @@ int bigEndian16(const QByteArray& table, int offset)
 
 } // namespace
 
-TextMetrics windowsTextMetrics(const QFont& font)
+TextMetrics windowsTextMetrics(const QFont& font, qreal devicePixelRatio)
 {
     const QRawFont raw = QRawFont::fromFont(font);
     if (raw.isValid() && raw.unitsPerEm() > 0) {
@@ -49,14 +51,51 @@ TextMetrics windowsTextMetrics(const QFont& font)
             descent = -static_cast<qint16>(bigEndian16(hhea, 6));
         }
         if (ascent > 0) {
-            const qreal scale = raw.pixelSize() / raw.unitsPerEm();
+            const qreal scale = raw.pixelSize() * devicePixelRatio / raw.unitsPerEm();
             return {static_cast<int>(std::lround(ascent * scale)), static_cast<int>(std::lround(descent * scale))};
         }
     }
-    const QFontMetrics metrics(font);
-    return {metrics.ascent(), metrics.descent()};
+    const QFontMetricsF metrics(font);
+    return {static_cast<int>(std::lround(metrics.ascent() * devicePixelRatio)),
+            static_cast<int>(std::lround(metrics.descent() * devicePixelRatio))};
 }
 
-int textHeight(const QFont& font) { return windowsTextMetrics(font).height(); }
+int textHeight(const QFont& font, qreal devicePixelRatio)
+{
+    return windowsTextMetrics(font, devicePixelRatio).height();
+}
+
+QFont withBitmapStrike(QFont font, qreal devicePixelRatio)
+{
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() & ~QFont::NoAntialias));
+    const QRawFont raw = QRawFont::fromFont(font);
+    const qreal devicePixels = raw.pixelSize() * devicePixelRatio;
+    if (devicePixels != std::round(devicePixels))
+        return font;
+    // The embedded bitmap location table: a header of 8 bytes, then one
+    // record of 48 bytes per strike, whose byte 45 is its vertical pixels
+    // per em.
+    const QByteArray table = raw.fontTable("EBLC");
+    const qsizetype strikes = table.size() < 8 ? 0 : qsizetype(bigEndian16(table, 4)) << 16 | bigEndian16(table, 6);
+    for (qsizetype i = 0; i < strikes && 8 + 48 * (i + 1) <= table.size(); ++i) {
+        if (static_cast<unsigned char>(table[8 + 48 * i + 45]) == devicePixels) {
+            font.setStyleStrategy(QFont::NoAntialias);
+            break;
+        }
+    }
+    return font;
+}
+
+qreal boldStemShortfall(const QFont& font)
+{
+    if (!font.bold() || (font.styleStrategy() & QFont::NoAntialias))
+        return 0;
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QList<quint32> glyphs = raw.glyphIndexesForString(QStringLiteral("l"));
+    if (!raw.isValid() || glyphs.size() != 1 || glyphs[0] == 0)
+        return 0;
+    const qreal stem = raw.pathForGlyph(glyphs[0]).boundingRect().width();
+    return std::max(raw.pixelSize() * 2 / 13 - stem, qreal(0));
+}
 
 } // namespace kestrival::toolkit

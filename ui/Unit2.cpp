@@ -43,19 +43,19 @@ QFont tahoma(int pixelSize)
 }
 
 // The headings' font, Tahoma 10 points bold: 13 pixels at design, and
-// pixelSize logical pixels on a screen of the given device pixel ratio. At 13
-// device pixels Tahoma Bold takes its bold shapes from bitmaps in the font,
-// with stems two pixels wide; Qt draws those only for text it does not
-// smooth. At other sizes the font's outlines are drawn, smoothed.
+// pixelSize logical pixels on a screen of the given device pixel ratio.
+// Where the font carries a bitmap strike for its size in device pixels, as
+// Tahoma Bold does for 13, its bold shapes come from those bitmaps, with
+// stems two pixels wide; Qt draws them only for text it does not smooth. At
+// other sizes, or in another font, the outlines are drawn, smoothed, and
+// the label widens their stems where they are light.
 constexpr int kDesignHeadingPixels = 13;
 
 QFont headingFont(int pixelSize = kDesignHeadingPixels, qreal devicePixelRatio = 1.0)
 {
     QFont font = tahoma(pixelSize);
     font.setBold(true);
-    if (std::lround(pixelSize * devicePixelRatio) == kDesignHeadingPixels)
-        font.setStyleStrategy(QFont::NoAntialias);
-    return font;
+    return toolkit::withBitmapStrike(font, devicePixelRatio);
 }
 
 template<typename Control>
@@ -108,7 +108,8 @@ skin::TsCheckBox* checkBox(QWidget* form, const char* name, QRect rect, const QS
 }
 
 // The layout rule works in device pixels: a design length becomes a whole
-// number of device pixels, given back to Qt in its logical pixels.
+// number of device pixels, given back to Qt in its logical ones. Qt's fonts
+// come in whole logical pixels, so a font gets the nearest of those.
 struct Scale
 {
     double ratio;
@@ -120,6 +121,7 @@ struct Scale
     }
 };
 
+// A font that a control sets for itself, at its scaled size.
 QFont scaledFont(QFont font, const Scale& scale)
 {
     const int pixelSize = std::max(scale(font.pixelSize()), 1);
@@ -205,7 +207,8 @@ TForm2::TForm2(QWidget* parent, const QString& skinDirectory)
 
     // The window font's text height on this screen, in its device pixels:
     // Qt's own scaling by the device pixel ratio stands for the screen's
-    // pixels per inch against 96.
+    // pixels per inch against 96, and the window font keeps its logical
+    // size. The rest scales by that height.
     const qreal devicePixelRatio = screen()->devicePixelRatio();
     QFont screenFont = font();
     screenFont.setPixelSize(static_cast<int>(std::lround(screenFont.pixelSize() * devicePixelRatio)));
@@ -230,7 +233,6 @@ void TForm2::scaleForTextHeight(int textHeight, qreal devicePixelRatio)
         if (auto* label = qobject_cast<skin::TsLabel*>(control))
             label->autoSize();
     }
-    setFont(scaledFont(font(), scale));
     resize(scaled(QRect(QPoint(0, 0), kDesignClientSize), scale).size());
 }
 

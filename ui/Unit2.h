@@ -68,7 +68,8 @@ public:
     // edges), the client area and the fonts the controls set themselves scale
     // by textHeight / 13. textHeight is in device pixels; each scaled length
     // is rounded to whole device pixels and set in Qt's logical ones. The
-    // window applies the rule itself when it is created.
+    // window's own font, which the check boxes and the button use, keeps its
+    // size. The window applies the rule itself when it is created.
     void scaleForTextHeight(int textHeight, qreal devicePixelRatio = 1.0);
 };
 

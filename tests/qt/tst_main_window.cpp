@@ -68,6 +68,8 @@ private slots:
     void statusBarHidesTheListsBeneathIt();
     void statusBarPanelShowsItsWholeText();
     void headingsHaveTwoPixelStems();
+    void bitmapStrikesOnlyWhereTheFontHasThem_data();
+    void bitmapStrikesOnlyWhereTheFontHasThem();
     void labelsStandOnTheWindowsBaseline_data();
     void labelsStandOnTheWindowsBaseline();
     void accessibleNames_data();
@@ -312,6 +314,63 @@ void MainWindowTest::headingsHaveTwoPixelStems()
                                                 [](const auto& a, const auto& b) { return a.second < b.second; });
         QCOMPARE(commonest->first, 2);
     }
+}
+
+void MainWindowTest::bitmapStrikesOnlyWhereTheFontHasThem_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<qreal>("devicePixelRatio");
+    QTest::addColumn<bool>("smoothed");
+    // Tahoma Bold has strikes for 9 to 13, 15 and 16 pixels, Tahoma also
+    // for 8; DejaVu Sans has none.
+    // clang-format off
+    QTest::newRow("Tahoma Bold at 13")                << "Tahoma"      << true  << 13 << 1.0  << false;
+    QTest::newRow("Tahoma Bold at 14")                << "Tahoma"      << true  << 14 << 1.0  << true;
+    QTest::newRow("Tahoma Bold at 8")                 << "Tahoma"      << true  << 8  << 1.0  << true;
+    QTest::newRow("Tahoma at 8")                      << "Tahoma"      << false << 8  << 1.0  << false;
+    QTest::newRow("Tahoma Bold at 13 logical, 1.25")  << "Tahoma"      << true  << 13 << 1.25 << true;
+    QTest::newRow("Tahoma Bold at 8 logical, 2")      << "Tahoma"      << true  << 8  << 2.0  << false;
+    QTest::newRow("another bold font at 13")          << "DejaVu Sans" << true  << 13 << 1.0  << true;
+    // clang-format on
+}
+
+// Text is drawn unsmoothed exactly where the font that Qt draws has a bitmap
+// strike for the size in device pixels: where Tahoma is missing, the bold
+// font that stands in for it is not drawn as jagged outlines.
+void MainWindowTest::bitmapStrikesOnlyWhereTheFontHasThem()
+{
+    QFETCH(QString, family);
+    QFETCH(bool, bold);
+    QFETCH(int, pixelSize);
+    QFETCH(qreal, devicePixelRatio);
+    QFETCH(bool, smoothed);
+    KESTRIVAL_REQUIRE_TAHOMA();
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    if (family != u"Tahoma" && QFontInfo(font).family() == u"Tahoma")
+        QSKIP("Tahoma stands in for the other font here");
+    font = kestrival::toolkit::withBitmapStrike(font, devicePixelRatio);
+    QImage image(QSize(120, 30) * devicePixelRatio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(2, 20), QStringLiteral("Очей ранга"));
+    }
+    // Smoothed text has shades of grey at its edges; bitmaps have none.
+    int greys = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = qGray(image.pixel(x, y));
+            greys += grey > 0 && grey < 255;
+        }
+    }
+    QCOMPARE(greys > 0, smoothed);
 }
 
 void MainWindowTest::labelsStandOnTheWindowsBaseline_data()
