@@ -352,25 +352,31 @@ void MainWindowTest::bitmapStrikesOnlyWhereTheFontHasThem()
     font.setBold(bold);
     if (family != u"Tahoma" && QFontInfo(font).family() == u"Tahoma")
         QSKIP("Tahoma stands in for the other font here");
-    font = kestrival::toolkit::withBitmapStrike(font, devicePixelRatio);
-    QImage image(QSize(120, 30) * devicePixelRatio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(devicePixelRatio);
-    image.fill(Qt::white);
-    {
+    const auto draw = [devicePixelRatio](const QFont& drawn) {
+        QImage image(QSize(120, 30) * devicePixelRatio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(devicePixelRatio);
+        image.fill(Qt::white);
         QPainter painter(&image);
-        painter.setFont(font);
+        painter.setFont(drawn);
         painter.setPen(Qt::black);
         painter.drawText(QPoint(2, 20), QStringLiteral("Очей ранга"));
-    }
-    // Smoothed text has shades of grey at its edges; bitmaps have none.
-    int greys = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const int grey = qGray(image.pixel(x, y));
-            greys += grey > 0 && grey < 255;
+        return image;
+    };
+    const QImage image = draw(kestrival::toolkit::withBitmapStrike(font, devicePixelRatio));
+    if (smoothed) {
+        // As the platform draws the font: smoothed where it smooths (on
+        // Windows, Tahoma's own table may say not to).
+        QCOMPARE(image, draw(font));
+    } else {
+        // Bitmaps have no shades of grey.
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const int grey = qGray(image.pixel(x, y));
+                QVERIFY2(grey == 0 || grey == 255,
+                         qPrintable(QStringLiteral("grey %1 at %2, %3").arg(grey).arg(x).arg(y)));
+            }
         }
     }
-    QCOMPARE(greys > 0, smoothed);
 }
 
 void MainWindowTest::labelsStandOnTheWindowsBaseline_data()

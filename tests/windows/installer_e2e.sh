@@ -16,54 +16,9 @@ out=$2
 rm -rf "$out"
 mkdir -p "$out"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh"
-require_tools wine wineserver Xvfb xdotool xclip import
-
-# Wine's processes first, so that waiting for ours cannot hang.
-cleanup() {
-    wineserver -k 2>/dev/null
-    stop_started
-}
-trap cleanup EXIT
-start_xvfb "$out/xvfb.log"
-# The fresh Wine prefix lives in the short private folder.
-private_session "$out"
-export WINEPREFIX=$XDG_RUNTIME_DIR/wine
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-# Wine cannot enter a working folder longer than Windows allows, and a
-# program it then starts elsewhere came up scaled out of all proportion.
-cd "$XDG_RUNTIME_DIR" || exit 1
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-    import -window root "$out/failure-$failures.png" 2>/dev/null
-}
-
-# Waits until a command succeeds, for at most $1 seconds.
-waitFor() {
-    local seconds=$1
-    shift
-    for _ in $(seq $((seconds * 10))); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-echo "making a fresh Wine prefix"
-wine wineboot --init >"$out/wine.log" 2>&1
-wineserver -w
-
-echo "installing silently"
-wine "$(realpath "$setup")" /S >>"$out/wine.log" 2>&1 || fail "the silent install failed"
-wineserver -w
-installed=
-for folder in "$WINEPREFIX/drive_c/Program Files/Kestrival" "$WINEPREFIX"/drive_c/users/*/AppData/Local/Programs/Kestrival; do
-    [[ -f "$folder/kestrival.exe" ]] && installed=$folder
-done
-[[ -n "$installed" ]] || { fail "kestrival.exe was not installed"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/wine_session.sh"
+wine_session "$out"
+install_silently "$setup"
 for file in kestrival-calc.exe uninstall.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
     skins/Elegant/Options.dat; do
     [[ -f "$installed/$file" ]] || fail "$file was not installed"
@@ -75,29 +30,6 @@ registered() {
         || wine reg query "HKCU\\$uninstallKey" /v DisplayName >/dev/null 2>&1
 }
 registered || fail "the program is not listed among the installed programs"
-windowsFolder="C:${installed#"$WINEPREFIX/drive_c"}"
-windowsFolder=${windowsFolder//\//\\}
-
-# Starts an installed program and waits for its window; sets app and window.
-start() {
-    local program=$1
-    shift
-    env "$@" wine "$windowsFolder\\$program" >>"$out/kestrival.log" 2>&1 &
-    app=$!
-    pids+=("$app")
-    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Kestrival v 2\.1$' | head -n 1)
-    [[ -n "$window" ]] || { fail "the window of $program did not appear"; return 1; }
-    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-    sleep 1
-}
-
-stop() {
-    [[ -n "${window:-}" ]] && xdotool windowclose "$window" 2>/dev/null
-    waitFor 10 bash -c "! kill -0 $app 2>/dev/null" || kill "$app" 2>/dev/null
-    wait "$app" 2>/dev/null
-    wineserver -w
-    window=
-}
 
 copyFocused() {
     printf '' | xclip -selection clipboard

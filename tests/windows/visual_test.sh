@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The Windows program's look, to the pixel: installs the setup program
+# silently into a fresh Wine prefix under an Xvfb of the test's own, with
+# Debian 12's Wine and only Wine's own fonts, then shows the installed
+# kestrival.exe in both looks (the "Elegant" skin, and the standard look
+# with the skin folder taken away), at start and after a calculation typed
+# in with xdotool, and compares each shot of the window with its reference
+# in tests/windows/reference. A shot that differs fails, and the shot and a
+# diff image (differing pixels in red) stay in OUTPUT_DIR.
+#
+# To remake the references after a change that was looked at and judged
+# right: KESTRIVAL_VISUAL_UPDATE=1 ctest --preset windows -R windows.visual,
+# then look at every image, zoomed in, before committing it.
+# Usage: visual_test.sh SETUP_EXE OUTPUT_DIR. Exits 77 (skipped) where a tool
+# or the pinned Wine is missing, unless CI=true.
+set -uo pipefail
+
+setup=$1
+out=$2
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+references=$here/reference
+rm -rf "$out"
+mkdir -p "$out"
+source "$here/../support/session.sh"
+source "$here/../support/wine_session.sh"
+require_tools compare convert
+
+# The references hold what this Wine draws; another draws text otherwise.
+pinned=8.0~repack-4
+wineVersion=$(dpkg-query -W -f='${Version}' wine 2>/dev/null)
+[[ "$wineVersion" == "$pinned" ]] || lacking "Debian 12's Wine $pinned is not installed (found '${wineVersion}')"
+
+# A pixel differs when a channel is off by more than 10 %; a shot fails
+# when more than this many pixels do (fewer than the 13 of a text cursor).
+tolerance=4
+
+export FONTCONFIG_FILE=$here/fonts.conf
+export XDG_CACHE_HOME=$out/cache
+wine_session "$out"
+install_silently "$setup"
+
+shoot() { import -window "$window" "$1" 2>/dev/null; }
+
+# How many pixels of two images of one size differ; "size" where the sizes
+# differ.
+differing() {
+    if [[ "$(identify -format '%wx%h' "$1")" != "$(identify -format '%wx%h' "$2")" ]]; then
+        echo size
+        return
+    fi
+    compare -metric AE -fuzz 10% -highlight-color red "$1" "$2" "$3" 2>&1
+}
+
+# The text cursor blinks under Wine, whatever the settings say. A new
+# reference is the shot that shows it, the darkest of two seconds' shots; a
+# check passes as soon as a shot matches its reference, within ten seconds.
+check() {
+    local name=$1 shot=$out/$1.png reference=$references/$1.png diff=$out/diff-$1.png count='' darkest=2 mean
+    if [[ "${KESTRIVAL_VISUAL_UPDATE:-}" == 1 ]]; then
+        sleep 1
+        for _ in $(seq 20); do
+            shoot "$shot"
+            mean=$(convert "$shot" -colorspace gray -format '%[fx:mean]' info:)
+            if awk -v a="$mean" -v b="$darkest" 'BEGIN { exit !(a < b) }'; then
+                darkest=$mean
+                cp "$shot" "$reference"
+            fi
+            sleep 0.1
+        done
+        echo "wrote $reference; look at it before committing it"
+        return
+    fi
+    [[ -f "$reference" ]] || { fail "no reference image $reference"; return; }
+    for _ in $(seq 100); do
+        shoot "$shot"
+        count=$(differing "$reference" "$shot" "$diff")
+        [[ "$count" =~ ^[0-9]+$ ]] && ((count <= tolerance)) && break
+        sleep 0.1
+    done
+    if [[ "$count" == size ]]; then
+        fail "$name: the window is $(identify -format '%wx%h' "$shot"), the reference $(identify -format '%wx%h' "$reference")"
+    elif [[ ! "$count" =~ ^[0-9]+$ ]] || ((count > tolerance)); then
+        fail "$name: $count pixels differ from the reference (see $shot and $diff)"
+    else
+        echo "$name: as judged ($count pixels differ)"
+        rm -f "$diff"
+    fi
+}
+
+for look in elegant standard; do
+    echo "the $look look"
+    [[ $look == standard ]] && mv "$installed/skins" "$installed/skins-away"
+    # The pointer off the window, so that nothing shows as hot.
+    xdotool mousemove 1000 740
+    if start kestrival.exe; then
+        check "$look-start"
+        # The example from the README: 0 now, 1000 before the promotion.
+        xdotool type --delay 50 '0'
+        xdotool key Tab
+        xdotool type --delay 50 '1000'
+        xdotool key Tab space
+        check "$look-calculated"
+        stop
+    fi
+    [[ $look == standard ]] && mv "$installed/skins-away" "$installed/skins"
+done
+
+((failures == 0)) && echo "PASS: the Windows window looks as judged"
+exit $((failures > 0))
