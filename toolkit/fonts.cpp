@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainterPath>
 #include <QRawFont>
 
@@ -65,24 +66,56 @@ int textHeight(const QFont& font, qreal devicePixelRatio)
     return windowsTextMetrics(font, devicePixelRatio).height();
 }
 
+namespace {
+
+// What the drawing of a font depends on here: the pixel size Qt draws it at,
+// the sizes of its bitmap strikes and the width of its upright stem (that of
+// "l"), both in pixels. QRawFont::fromFont loads the font afresh each time,
+// so the facts are looked up once per font; the fonts are all in place when
+// the first window is made.
+struct FontFacts
+{
+    qreal pixelSize = 0;
+    QList<int> strikes;
+    qreal stem = 0;
+};
+
+const FontFacts& fontFacts(QFont font)
+{
+    // Looked up in the font drawn unsmoothed, which is then loaded already
+    // where text is drawn from a strike.
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoAntialias));
+    static QHash<QString, FontFacts> known;
+    const QString key = font.key();
+    if (const auto found = known.constFind(key); found != known.constEnd())
+        return *found;
+    FontFacts facts;
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (raw.isValid()) {
+        facts.pixelSize = raw.pixelSize();
+        // The embedded bitmap location table: a header of 8 bytes, then one
+        // record of 48 bytes per strike, whose byte 45 is its vertical
+        // pixels per em.
+        const QByteArray table = raw.fontTable("EBLC");
+        const qsizetype strikes = table.size() < 8 ? 0 : qsizetype(bigEndian16(table, 4)) << 16 | bigEndian16(table, 6);
+        for (qsizetype i = 0; i < strikes && 8 + 48 * (i + 1) <= table.size(); ++i)
+            facts.strikes.append(static_cast<unsigned char>(table[8 + 48 * i + 45]));
+        const QList<quint32> glyphs = raw.glyphIndexesForString(QStringLiteral("l"));
+        if (glyphs.size() == 1 && glyphs[0] != 0)
+            facts.stem = raw.pathForGlyph(glyphs[0]).boundingRect().width();
+    }
+    return *known.insert(key, facts);
+}
+
+} // namespace
+
 QFont withBitmapStrike(QFont font, qreal devicePixelRatio)
 {
-    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() & ~QFont::NoAntialias));
-    const QRawFont raw = QRawFont::fromFont(font);
-    const qreal devicePixels = raw.pixelSize() * devicePixelRatio;
-    if (devicePixels != std::round(devicePixels))
-        return font;
-    // The embedded bitmap location table: a header of 8 bytes, then one
-    // record of 48 bytes per strike, whose byte 45 is its vertical pixels
-    // per em.
-    const QByteArray table = raw.fontTable("EBLC");
-    const qsizetype strikes = table.size() < 8 ? 0 : qsizetype(bigEndian16(table, 4)) << 16 | bigEndian16(table, 6);
-    for (qsizetype i = 0; i < strikes && 8 + 48 * (i + 1) <= table.size(); ++i) {
-        if (static_cast<unsigned char>(table[8 + 48 * i + 45]) == devicePixels) {
-            font.setStyleStrategy(QFont::NoAntialias);
-            break;
-        }
-    }
+    const FontFacts& facts = fontFacts(font);
+    const qreal devicePixels = facts.pixelSize * devicePixelRatio;
+    const bool strike = devicePixels == std::round(devicePixels) && facts.strikes.contains(int(devicePixels));
+    const QFont::StyleStrategy others = QFont::StyleStrategy(font.styleStrategy() & ~QFont::NoAntialias);
+    font.setStyleStrategy(strike ? QFont::StyleStrategy(others | QFont::NoAntialias) : others);
     return font;
 }
 
@@ -90,12 +123,10 @@ qreal boldStemShortfall(const QFont& font)
 {
     if (!font.bold() || (font.styleStrategy() & QFont::NoAntialias))
         return 0;
-    const QRawFont raw = QRawFont::fromFont(font);
-    const QList<quint32> glyphs = raw.glyphIndexesForString(QStringLiteral("l"));
-    if (!raw.isValid() || glyphs.size() != 1 || glyphs[0] == 0)
+    const FontFacts& facts = fontFacts(font);
+    if (facts.stem <= 0)
         return 0;
-    const qreal stem = raw.pathForGlyph(glyphs[0]).boundingRect().width();
-    return std::max(raw.pixelSize() * 2 / 13 - stem, qreal(0));
+    return std::max(facts.pixelSize * 2 / 13 - facts.stem, qreal(0));
 }
 
 } // namespace kestrival::toolkit
