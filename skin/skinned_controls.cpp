@@ -28,9 +28,9 @@ TsLabel::TsLabel(QWidget* parent)
 void TsLabel::autoSize()
 {
     // The height is a whole number of device pixels, as Windows measures
-    // it, given back in logical ones.
+    // it, given back in logical ones; widened stems take their room.
     const qreal ratio = devicePixelRatioF();
-    resize(fontMetrics().horizontalAdvance(text()),
+    resize(fontMetrics().horizontalAdvance(text()) + static_cast<int>(std::ceil(m_stemShortfall)),
            static_cast<int>(std::lround(toolkit::textHeight(font(), ratio) / ratio)));
 }
 

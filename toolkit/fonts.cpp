@@ -70,8 +70,8 @@ namespace {
 
 // What the drawing of a font depends on here: the pixel size Qt draws it at,
 // the sizes of its bitmap strikes and the width of its upright stem (that of
-// "l"), both in pixels. QRawFont::fromFont loads the font afresh each time,
-// so the facts are looked up once per font; the fonts are all in place when
+// "l"), both in pixels. Reading them takes the font's tables and a glyph's
+// outline, so they are read once per font; the fonts are all in place when
 // the first window is made.
 struct FontFacts
 {
