@@ -27,6 +27,11 @@ export WAYLAND_DISPLAY=kestrival-e2e
 # lives in the short folder, as the option cannot hold a path with blanks.
 printf 'leak:libwayland-client.so\n' >"$XDG_RUNTIME_DIR/lsan.supp"
 export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$XDG_RUNTIME_DIR/lsan.supp
+# Qt's EGL buffer integration loads Mesa's driver and unloads it again at
+# exit, and LeakSanitizer then takes what the driver's globals held for
+# leaks it cannot name. The window's widgets draw into shared memory either
+# way, so the test goes without the EGL integration.
+export QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none
 export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
 weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --width=1024 --height=768 --idle-time=0 \
     >"$out/weston.log" 2>&1 &

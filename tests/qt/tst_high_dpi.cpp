@@ -173,7 +173,13 @@ void HighDpiTest::layoutFollowsTheRuleInDevicePixels()
         const auto* control = form.findChild<QWidget*>(QString::fromLatin1(placed.name));
         QVERIFY2(control, placed.name);
         const QRect rect = control->geometry();
-        const QByteArray where = QByteArray(placed.name) + ' ' + QTest::toString(rect);
+        const QByteArray where = QStringLiteral("%1 at %2, %3, %4 x %5")
+                                     .arg(QLatin1String(placed.name))
+                                     .arg(rect.x())
+                                     .arg(rect.y())
+                                     .arg(rect.width())
+                                     .arg(rect.height())
+                                     .toUtf8();
         QVERIFY2(rect.topLeft() == placed.rect.topLeft(), where.constData());
         QVERIFY2(placed.rect.width() == 0 || rect.width() == placed.rect.width(), where.constData());
         QVERIFY2(rect.height() == placed.rect.height(), where.constData());
