@@ -11,6 +11,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace kestrival::skin {
 
@@ -103,6 +104,8 @@ private:
     qsizetype wholeSize() const;
     qsizetype wholeCursor() const;
     qsizetype wholeAnchor() const;
+    // The selection's start and end in the whole text.
+    std::pair<qsizetype, qsizetype> selection() const;
     State current() const;
 
     bool handleKey(QKeyEvent* event);

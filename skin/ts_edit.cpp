@@ -267,9 +267,12 @@ void TsEdit::keepUndoStep(const State& step)
     }
 }
 
+std::pair<qsizetype, qsizetype> TsEdit::selection() const { return std::minmax(wholeCursor(), wholeAnchor()); }
+
 void TsEdit::replaceSelection(const QString& inserted)
 {
-    replaceRange(std::min(wholeCursor(), wholeAnchor()), std::max(wholeCursor(), wholeAnchor()), inserted);
+    const auto [from, to] = selection();
+    replaceRange(from, to, inserted);
 }
 
 void TsEdit::replaceRange(qsizetype from, qsizetype to, const QString& inserted)
@@ -297,13 +300,16 @@ bool TsEdit::paste(QClipboard::Mode mode)
 
 void TsEdit::copyRange(qsizetype from, qsizetype to) const
 {
-    if (from < to)
-        QGuiApplication::clipboard()->setText(text().mid(from, to - from));
+    if (from < to) {
+        const QString shown = QLineEdit::text();
+        QGuiApplication::clipboard()->setText(Pieces({m_head, shown, m_tail}).part(from, to));
+    }
 }
 
 void TsEdit::copySelection() const
 {
-    copyRange(std::min(wholeCursor(), wholeAnchor()), std::max(wholeCursor(), wholeAnchor()));
+    const auto [from, to] = selection();
+    copyRange(from, to);
 }
 
 void TsEdit::selectWhole() { moveWindowTo(wholeSize(), 0); }
