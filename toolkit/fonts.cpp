@@ -33,58 +33,29 @@ int bigEndian16(const QByteArray& table, int offset)
 
 } // namespace
 
-TextMetrics windowsTextMetrics(const QFont& font, qreal devicePixelRatio)
-{
-    const QRawFont raw = QRawFont::fromFont(font);
-    if (raw.isValid() && raw.unitsPerEm() > 0) {
-        // usWinAscent and usWinDescent of the OS/2 table (hhea's ascender and
-        // descender where there is none), each scaled to the pixel size and
-        // rounded.
-        int ascent = 0;
-        int descent = 0;
-        const QByteArray os2 = raw.fontTable("OS/2");
-        const QByteArray hhea = raw.fontTable("hhea");
-        if (os2.size() >= 78) {
-            ascent = bigEndian16(os2, 74);
-            descent = bigEndian16(os2, 76);
-        } else if (hhea.size() >= 8) {
-            ascent = static_cast<qint16>(bigEndian16(hhea, 4));
-            descent = -static_cast<qint16>(bigEndian16(hhea, 6));
-        }
-        if (ascent > 0) {
-            const qreal scale = raw.pixelSize() * devicePixelRatio / raw.unitsPerEm();
-            return {static_cast<int>(std::lround(ascent * scale)), static_cast<int>(std::lround(descent * scale))};
-        }
-    }
-    const QFontMetricsF metrics(font);
-    return {static_cast<int>(std::lround(metrics.ascent() * devicePixelRatio)),
-            static_cast<int>(std::lround(metrics.descent() * devicePixelRatio))};
-}
-
-int textHeight(const QFont& font, qreal devicePixelRatio)
-{
-    return windowsTextMetrics(font, devicePixelRatio).height();
-}
-
 namespace {
 
-// What the drawing of a font depends on here: the pixel size Qt draws it at,
-// the sizes of its bitmap strikes and the width of its upright stem (that of
-// "l"), both in pixels. Reading them takes the font's tables and a glyph's
-// outline, so they are read once per font; the fonts are all in place when
-// the first window is made.
+// What the drawing of a font depends on here, from the font that Qt draws
+// for it: the pixel size it is drawn at; its Windows ascent and descent in
+// font units (usWinAscent and usWinDescent of the OS/2 table, hhea's
+// ascender and descender where there is none) and its units per em; the
+// sizes of its bitmap strikes; the width of its upright stem (that of "l")
+// in pixels. Reading them takes the font's tables and a glyph's outline, so
+// they are read once per font, in the font as it is drawn, whose engine
+// drawing then uses; the fonts are all in place when the first window is
+// made.
 struct FontFacts
 {
     qreal pixelSize = 0;
+    int ascent = 0;
+    int descent = 0;
+    int unitsPerEm = 0;
     QList<int> strikes;
     qreal stem = 0;
 };
 
-const FontFacts& fontFacts(QFont font)
+const FontFacts& fontFacts(const QFont& font)
 {
-    // Looked up in the font drawn unsmoothed, which is then loaded already
-    // where text is drawn from a strike.
-    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoAntialias));
     static QHash<QString, FontFacts> known;
     const QString key = font.key();
     if (const auto found = known.constFind(key); found != known.constEnd())
@@ -93,6 +64,16 @@ const FontFacts& fontFacts(QFont font)
     const QRawFont raw = QRawFont::fromFont(font);
     if (raw.isValid()) {
         facts.pixelSize = raw.pixelSize();
+        facts.unitsPerEm = int(raw.unitsPerEm());
+        const QByteArray os2 = raw.fontTable("OS/2");
+        const QByteArray hhea = raw.fontTable("hhea");
+        if (os2.size() >= 78) {
+            facts.ascent = bigEndian16(os2, 74);
+            facts.descent = bigEndian16(os2, 76);
+        } else if (hhea.size() >= 8) {
+            facts.ascent = static_cast<qint16>(bigEndian16(hhea, 4));
+            facts.descent = -static_cast<qint16>(bigEndian16(hhea, 6));
+        }
         // The embedded bitmap location table: a header of 8 bytes, then one
         // record of 48 bytes per strike, whose byte 45 is its vertical
         // pixels per em.
@@ -109,13 +90,36 @@ const FontFacts& fontFacts(QFont font)
 
 } // namespace
 
+TextMetrics windowsTextMetrics(const QFont& font, qreal devicePixelRatio)
+{
+    // Each scaled to the size in device pixels and rounded.
+    const FontFacts& facts = fontFacts(font);
+    if (facts.unitsPerEm > 0 && facts.ascent > 0) {
+        const qreal scale = facts.pixelSize * devicePixelRatio / facts.unitsPerEm;
+        return {static_cast<int>(std::lround(facts.ascent * scale)),
+                static_cast<int>(std::lround(facts.descent * scale))};
+    }
+    const QFontMetricsF metrics(font);
+    return {static_cast<int>(std::lround(metrics.ascent() * devicePixelRatio)),
+            static_cast<int>(std::lround(metrics.descent() * devicePixelRatio))};
+}
+
+int textHeight(const QFont& font, qreal devicePixelRatio)
+{
+    return windowsTextMetrics(font, devicePixelRatio).height();
+}
+
 QFont withBitmapStrike(QFont font, qreal devicePixelRatio)
 {
-    const FontFacts& facts = fontFacts(font);
+    // Looked up in the font drawn unsmoothed, which is the one drawn where
+    // there is a strike.
+    QFont unsmoothed = font;
+    unsmoothed.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoAntialias));
+    const FontFacts& facts = fontFacts(unsmoothed);
     const qreal devicePixels = facts.pixelSize * devicePixelRatio;
-    const bool strike = devicePixels == std::round(devicePixels) && facts.strikes.contains(int(devicePixels));
-    const QFont::StyleStrategy others = QFont::StyleStrategy(font.styleStrategy() & ~QFont::NoAntialias);
-    font.setStyleStrategy(strike ? QFont::StyleStrategy(others | QFont::NoAntialias) : others);
+    if (devicePixels == std::round(devicePixels) && facts.strikes.contains(int(devicePixels)))
+        return unsmoothed;
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() & ~QFont::NoAntialias));
     return font;
 }
 
