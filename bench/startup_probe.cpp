@@ -5,6 +5,8 @@
 #include "toolkit/application.h"
 #include "ui/Unit2.h"
 
+#include "kestrival_skin_dir.h"
+
 int main(int argc, char* argv[])
 {
     const QString skins = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(KESTRIVAL_SKIN_DIR);

@@ -5,6 +5,8 @@
 #include "toolkit/application.h"
 #include "ui/Unit2.h"
 
+#include "kestrival_test_paths.h"
+
 #include <QTest>
 
 class ClickBench : public QObject

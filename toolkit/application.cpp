@@ -12,6 +12,9 @@
 #include <windows.h>
 #endif
 
+// The program icon's resource collection, linked in from this library.
+static void registerIconResource() { Q_INIT_RESOURCE(kestrival_icon); }
+
 namespace kestrival::toolkit {
 
 QString applicationTitle(QStringView executablePath)
@@ -60,6 +63,7 @@ void Application::initialize()
 {
     m_title = executableTitle();
     setDesktopFileName(QString::fromLatin1(kApplicationId));
+    registerIconResource();
     const QString icon = QStringLiteral(":/kestrival-16.png");
     if (QFile::exists(icon))
         setWindowIcon(QIcon(icon));

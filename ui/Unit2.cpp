@@ -8,6 +8,8 @@
 #include "toolkit/decimal_separator.h"
 #include "toolkit/fonts.h"
 
+#include "kestrival_skin_dir.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QScreen>

@@ -12,10 +12,19 @@ cmake_minimum_required(VERSION 3.25)
 get_filename_component(parent ${STAGING} DIRECTORY)
 get_filename_component(top ${STAGING} NAME)
 file(REMOVE ${ZIP})
+
+# The installed files, relative to the folder and sorted. find lists them:
+# file(GLOB) would read the folder's own name as a pattern, and a "*", "?"
+# or "[" in the checkout's path is part of it.
+execute_process(COMMAND find . -type f -printf "%P\n" WORKING_DIRECTORY ${STAGING} OUTPUT_VARIABLE files
+                COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX REPLACE "\n$" "" files "${files}")
+string(REPLACE "\n" ";" files "${files}")
+list(SORT files)
+
 # The files in a fixed order, with the times of SOURCE_DATE_EPOCH (which the
 # build sets), whatever order the folder lists them in.
-file(GLOB_RECURSE zipped RELATIVE ${parent} ${STAGING}/*)
-list(SORT zipped)
+list(TRANSFORM files PREPEND "${top}/" OUTPUT_VARIABLE zipped)
 list(JOIN zipped "\n" zipList)
 file(WRITE ${parent}/zip-files.txt "${zipList}\n")
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip --files-from=${parent}/zip-files.txt
@@ -29,8 +38,6 @@ endfunction()
 nsis_path(staging "${STAGING}")
 
 # The installer's file list, and the uninstaller's in reverse, folders last.
-file(GLOB_RECURSE files RELATIVE ${STAGING} ${STAGING}/*)
-list(SORT files)
 set(install "")
 set(uninstall "")
 set(folders "")

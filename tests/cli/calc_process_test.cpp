@@ -2,6 +2,8 @@
 // The real kestrival-calc binary, started as a separate process.
 #include "tests/support/lacking.h"
 
+#include "kestrival_test_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>

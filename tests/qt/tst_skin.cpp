@@ -6,6 +6,8 @@
 #include "toolkit/application.h"
 #include "ui/Unit2.h"
 
+#include "kestrival_test_paths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>

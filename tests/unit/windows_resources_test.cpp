@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The Windows build files, checked on every platform.
+#include "kestrival_test_paths.h"
+
 #include <QFile>
 #include <QXmlStreamReader>
 

@@ -4,6 +4,8 @@
 #include "toolkit/application.h"
 #include "ui/Unit2.h"
 
+#include "kestrival_test_paths.h"
+
 #include <QCursor>
 #include <QDeadlineTimer>
 #include <QDir>

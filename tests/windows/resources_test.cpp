@@ -3,6 +3,8 @@
 // MAINICON (one 16 x 16 image in 256 colours) and the manifest exactly once,
 // and is a GUI program; kestrival-calc is a console program. The paths are
 // opened in their wide forms, so a build folder with any letters will do.
+#include "kestrival_test_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
