@@ -6,13 +6,13 @@
 # sources from: "#", "<", ">" and "|" (Ninja's and CMake's own syntax), "["
 # and "]" (Qt's CMake packages), "$" (CMake leaves it unescaped in the
 # dependency files of Qt's automatic moc, which Ninja then rejects), '"',
-# ";" and "\" (CMake's compiler checks and lists), and control characters. Where the checkout's path holds one,
-# the build goes to a folder named by a digest of that path in
-# ~/.cache/kestrival/builds (or $KESTRIVAL_BUILDS_DIR). The scripts reach
-# the checkout there through a link named "source", and the checkout's
-# "build" is a link to that folder's "build", so that build/ci,
-# build/release and the rest are where the README says. Elsewhere nothing
-# changes: the build folders are in the checkout.
+# ";" and "\" (CMake's compiler checks and lists), and control characters.
+# Where the checkout's path holds one, the scripts reach the checkout
+# through a link named by a digest of that path in
+# ~/.cache/kestrival/checkouts (or $KESTRIVAL_LINKS_DIR): CMake and the
+# tools it runs see the sources and the build folders (build/ci,
+# build/release and the rest, in the checkout as ever) by that name only.
+# Elsewhere nothing changes.
 #
 # Afterwards $PWD is the way in.
 
@@ -42,33 +42,25 @@ kestrival_character_name() {
 }
 
 kestrival_enter_checkout() {
-    local checkout character builds place unusable
+    local checkout character links link unusable
     checkout=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd) || return 1
     cd "$checkout" || return 1
     kestrival_find_unbuildable character "$checkout"
     [[ -n $character ]] || return 0
 
-    builds=${KESTRIVAL_BUILDS_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/kestrival/builds}
-    [[ $builds == /* ]] || builds=$PWD/$builds
-    place=$builds/$(printf '%s' "$checkout" | sha256sum | cut -c1-16)
-    kestrival_find_unbuildable unusable "$place"
+    links=${KESTRIVAL_LINKS_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/kestrival/checkouts}
+    [[ $links == /* ]] || links=$PWD/$links
+    link=$links/$(printf '%s' "$checkout" | sha256sum | cut -c1-16)
+    kestrival_find_unbuildable unusable "$link"
     if [[ -n $unusable ]]; then
-        echo "error: this checkout's folder holds $(kestrival_character_name "$character"), which CMake cannot build in, and the folder $builds, where the build would go instead, holds $(kestrival_character_name "$unusable"); set KESTRIVAL_BUILDS_DIR to a folder without either and run this again." >&2
+        echo "error: this checkout's folder holds $(kestrival_character_name "$character"), which CMake cannot build in, and the folder $links, where a link to it would go, holds $(kestrival_character_name "$unusable"); set KESTRIVAL_LINKS_DIR to a folder without either and run this again." >&2
         exit 1
     fi
-    if [[ -e build && ! -L build ]]; then
-        echo "error: this checkout's folder holds $(kestrival_character_name "$character"), which CMake cannot build in, so the build goes to $place/build; move the build folder that is in the checkout out of the way (rm -rf build) and run this again." >&2
-        exit 1
+    if [[ ! -L $link || $(readlink "$link") != "$checkout" ]]; then
+        mkdir -p "$links" && ln -sfn "$checkout" "$link" || exit 1
     fi
-    mkdir -p "$place/build" || exit 1
-    if [[ ! -L $place/source || $(readlink "$place/source") != "$checkout" ]]; then
-        ln -sfn "$checkout" "$place/source" || exit 1
-    fi
-    if [[ ! -L build || $(readlink build) != "$place/build" ]]; then
-        ln -sfn "$place/build" build || exit 1
-    fi
-    echo "note: this checkout's folder holds $(kestrival_character_name "$character"), which CMake cannot build in; building in $place (the checkout's build links there)" >&2
-    cd "$place/source" || exit 1
+    echo "note: this checkout's folder holds $(kestrival_character_name "$character"), which CMake cannot build in; building through the link $link" >&2
+    cd "$link" || exit 1
     export PWD
 }
 

@@ -8,9 +8,9 @@
 #    commands through the style check's copy; the project itself configures
 #    and builds its resources and the tool there;
 #  - for each character that CMake cannot build in, the scripts' way into
-#    the checkout (scripts/lib/checkout.sh) builds in a folder of its own
-#    and says so in one line, and refuses, naming the character, where that
-#    folder cannot be used either.
+#    the checkout (scripts/lib/checkout.sh) goes through a link with a plain
+#    name and says so in one line, and refuses, naming the character, where
+#    the link cannot have a plain name either.
 # Usage: check_build_folders.sh SOURCE_DIR OUTPUT_DIR
 set -uo pipefail
 source_dir=$1
@@ -89,7 +89,7 @@ printf '%s\n' "$PWD"
 SH
     chmod +x "$checkout/scripts/where"
 }
-export KESTRIVAL_BUILDS_DIR=$out/builds
+export KESTRIVAL_LINKS_DIR=$out/links
 n=0
 for ((i = 0; i < ${#diverted}; i++)); do
     character=${diverted:i:1}
@@ -99,13 +99,11 @@ for ((i = 0; i < ${#diverted}; i++)); do
     for run in first second; do
         where=$("$checkout/scripts/where" 2>"$out/where.err") || { fail "[$character] the $run run failed: $(cat "$out/where.err")"; continue; }
         said=$(cat "$out/where.err")
-        [[ $(wc -l <"$out/where.err") -eq 1 && $said == note:*"\"$character\""* ||
-            $said == note:*"'$character'"* ]] || fail "[$character] the $run run said: $said"
-        [[ $where == "$KESTRIVAL_BUILDS_DIR"/*/source ]] || fail "[$character] the $run run is in $where"
-        [[ $where -ef $checkout ]] || fail "[$character] $where is not the checkout"
+        [[ $(wc -l <"$out/where.err") -eq 1 && $said == note:* &&
+            ($said == *"\"$character\""* || $said == *"'$character'"*) ]] || fail "[$character] the $run run said: $said"
+        [[ $where == "$KESTRIVAL_LINKS_DIR"/* && $where -ef $checkout && $(readlink "$where") == "$checkout" ]] ||
+            fail "[$character] the $run run is in $where, not a link to the checkout"
         [[ $where != *"$character"* ]] || fail "[$character] the way in holds the character: $where"
-        [[ -L $checkout/build && $(readlink "$checkout/build") == "${where%/source}/build" && -d $checkout/build ]] ||
-            fail "[$character] the checkout's build does not link to ${where%/source}/build"
     done
 done
 # A control character, by its code.
@@ -118,21 +116,18 @@ fake_checkout "$checkout"
 checkout=$odd/fake/kestrival
 fake_checkout "$checkout"
 where=$("$checkout/scripts/where" 2>"$out/where.err")
-[[ $where == "$checkout" && ! -s $out/where.err && ! -e $checkout/build ]] ||
+[[ $where == "$checkout" && ! -s $out/where.err ]] ||
     fail "[in place] the run went to $where, said '$(cat "$out/where.err")'"
 
-# Where the build cannot go to the folder of builds either, or the checkout
-# has a build folder of its own, the scripts refuse at once and say why.
+# Where the link cannot go to its folder either, the scripts refuse at once
+# and say why.
 checkout=$out/checkouts/refused/a#b/kestrival
 fake_checkout "$checkout"
-if KESTRIVAL_BUILDS_DIR="$out/builds;here" "$checkout/scripts/where" >/dev/null 2>"$out/where.err"; then
-    fail "[refused] a folder of builds holding \";\" was used"
+if KESTRIVAL_LINKS_DIR="$out/links;here" "$checkout/scripts/where" >/dev/null 2>"$out/where.err"; then
+    fail "[refused] a folder of links holding \";\" was used"
 fi
 said=$(cat "$out/where.err")
-[[ $said == error:*'"#"'*'";"'*KESTRIVAL_BUILDS_DIR* && ! -e $checkout/build ]] || fail "[refused] it said: $said"
-mkdir "$checkout/build"
-"$checkout/scripts/where" >/dev/null 2>"$out/where.err" && fail "[refused] the checkout's own build folder was overlooked"
-grep -q 'rm -rf build' "$out/where.err" || fail "[refused] it said: $(cat "$out/where.err")"
+[[ $said == error:*'"#"'*'";"'*KESTRIVAL_LINKS_DIR* && ! -e "$out/links;here" ]] || fail "[refused] it said: $said"
 
 # 3. The project itself in the odd folder: its resources and the tool.
 copy=$odd/kestrival
