@@ -47,12 +47,13 @@ std::int32_t StrToInt(std::u16string_view text);
 // character, so "5.", ".5" and the separator alone pass); optionally "E" or
 // "e", a sign and digits (possibly none), where a digit is taken only while
 // the exponent read so far is below 500 and a digit left over rejects the
-// text; blanks; the end. No digit-group separators; characters outside ASCII
-// never pass. A text is rejected when its value, or its digits read as one
-// whole number without the separator, would round to infinity in the 80-bit
-// extended format (about 1.19e4932); values too small for it pass.
+// text; blanks; the end. No digit-group separators, and no character outside
+// ASCII but the separator. A text is rejected when its value, or its digits
+// read as one whole number without the separator, would round to infinity in
+// the 80-bit extended format (about 1.19e4932); values too small for it pass.
 //
-// decimalSeparator must be an ASCII character. The result is the value in
+// decimalSeparator is one UTF-16 code unit, ASCII or not
+// (currentDecimalSeparator() gives the user's). The result is the value in
 // the platform's long double (it may be infinite where long double is
 // narrower than 80 bits; acceptance does not depend on it). Linear in the
 // length of the text, with no allocation on success.

@@ -259,3 +259,19 @@ TEST(CalcProcess, ReadsTheDecimalSeparatorFromTheLocale)
         runProcess({"--decimal-separator=.", "--booster-xp", "--booster-xp-percent=1.5", "0", "10"}, locale).exitCode,
         0);
 }
+
+// A separator of two bytes in UTF-8: "٫" in ps_AF, taken as one character.
+TEST(CalcProcess, TakesASeparatorOutsideAscii)
+{
+    const char* const locale = "ps_AF.UTF-8";
+    locale_t installed = newlocale(LC_ALL_MASK, locale, nullptr);
+    if (!installed)
+        KESTRIVAL_GLACKING("the locale ps_AF.UTF-8 is not installed (scripts/test makes it when CI=true)");
+    freelocale(installed);
+    const Outcome arabic = runProcess({"--booster-xp", "--booster-xp-percent", "1\u066B5", "--", "0", "1000"}, locale);
+    EXPECT_EQ(arabic.exitCode, 0) << arabic.err;
+    EXPECT_EQ(arabic.out.rfind("17 Голиафов\n", 0), 0u);
+    const Outcome point = runProcess({"--booster-xp", "--booster-xp-percent", "1.5", "--", "0", "1000"}, locale);
+    EXPECT_EQ(point.exitCode, 1);
+    EXPECT_EQ(point.err, "'1.5' is not a valid floating point value.\n");
+}

@@ -90,6 +90,7 @@ private slots:
     void hugeRankTextIsShownAbridged();
     void pastedTextReachesTheRules_data();
     void pastedTextReachesTheRules();
+    void decimalSeparatorIsReadOnEveryRun_data();
     void decimalSeparatorIsReadOnEveryRun();
     void resizingMovesOnlyTheStatusBar();
     void textHeightIsTheWindowsMeasure();
@@ -830,34 +831,50 @@ void MainWindowTest::pastedTextReachesTheRules()
     QCOMPARE(m_boxes.front().text, message);
 }
 
+void MainWindowTest::decimalSeparatorIsReadOnEveryRun_data()
+{
+    QTest::addColumn<QList<QByteArray>>("locales");
+    QTest::addColumn<QString>("separator");
+    // Any installed locale of those, whose separator is the one given.
+    QTest::newRow("comma") << QList<QByteArray>{"de_DE.UTF-8", "ru_RU.UTF-8", "fr_FR.UTF-8"} << QStringLiteral(",");
+    // Two bytes in UTF-8, one character.
+    QTest::newRow("Arabic separator") << QList<QByteArray>{"ps_AF.UTF-8"} << QStringLiteral("\u066B");
+}
+
 void MainWindowTest::decimalSeparatorIsReadOnEveryRun()
 {
 #ifdef _WIN32
     QSKIP("Windows gives the separator from the user's regional settings, which a test cannot change while it "
           "runs; tests/windows check it under Wine with a comma locale");
 #endif
+    QFETCH(QList<QByteArray>, locales);
+    QFETCH(QString, separator);
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    const char* comma = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "ru_RU.UTF-8", "fr_FR.UTF-8"}) {
-        if (std::setlocale(LC_NUMERIC, name) && std::string(std::localeconv()->decimal_point) == ",") {
-            comma = name;
+    const char* found = nullptr;
+    for (const QByteArray& name : locales) {
+        if (std::setlocale(LC_NUMERIC, name.constData())
+            && QString::fromUtf8(std::localeconv()->decimal_point) == separator) {
+            found = name.constData();
             break;
         }
     }
-    if (!comma) {
+    if (!found) {
         std::setlocale(LC_NUMERIC, previous.c_str());
-        KESTRIVAL_QLACKING("no locale with a comma separator is installed (scripts/test makes one when CI=true)");
+        KESTRIVAL_QLACKING("no locale with this separator is installed (scripts/test makes one when CI=true)");
     }
+    const QString percentage = QStringLiteral("1") + separator + QStringLiteral("5");
     m_form->sCheckBox1->setChecked(true);
-    m_form->sEdit4->setText(QStringLiteral("1,5"));
+    m_form->sEdit4->setText(percentage);
     calculate(QStringLiteral("0"), QStringLiteral("1000"));
-    const std::size_t boxesWithComma = m_boxes.size();
+    const std::size_t boxesInTheLocale = m_boxes.size();
+    const QString linesInTheLocale = m_form->sMemo1->toPlainText();
     std::setlocale(LC_NUMERIC, "C");
     calculate(QStringLiteral("0"), QStringLiteral("1000"));
     std::setlocale(LC_NUMERIC, previous.c_str());
-    QCOMPARE(boxesWithComma, 0u);
+    QCOMPARE(boxesInTheLocale, 0u);
+    QVERIFY(linesInTheLocale.startsWith(QStringLiteral("17 Голиафов\n")));
     QCOMPARE(m_boxes.size(), 1u);
-    QCOMPARE(m_boxes.front().text, QStringLiteral("'1,5' is not a valid floating point value."));
+    QCOMPARE(m_boxes.front().text, QStringLiteral("'%1' is not a valid floating point value.").arg(percentage));
 }
 
 void MainWindowTest::resizingMovesOnlyTheStatusBar()

@@ -55,14 +55,19 @@ LC_ALL=C.UTF-8 "$run" "$tool" -- 0 'Р12' >/dev/null 2>&1
 status=$?
 ((status == 1)) || fail "a rejected text exits with $status, not 1"
 
-for locale in de_DE.UTF-8; do
-    LC_ALL=$locale "$run" "$tool" --booster-xp --booster-xp-percent=1,5 -- 0 10 >/dev/null 2>&1 \
-        || fail "'1,5' is rejected under $locale"
+# The user's separator, which Wine takes from the locale: a comma, and a
+# character outside ASCII ("٫", the Arabic decimal separator).
+while read -r locale separator; do
+    LC_ALL=$locale "$run" "$tool" --booster-xp "--booster-xp-percent=1${separator}5" -- 0 10 >/dev/null 2>&1 \
+        || fail "'1${separator}5' is rejected under $locale"
     # (bash itself warns on stderr where Linux lacks the locale; Wine does not need it.)
     err=$(LC_ALL=$locale "$run" "$tool" --booster-xp --booster-xp-percent=1.5 -- 0 10 2>&1 >/dev/null | tr -d '\r' \
         | grep -v '^bash: warning: setlocale')
     [[ "$err" == "'1.5' is not a valid floating point value." ]] || fail "'1.5' under $locale: got '$err'"
-done
+done <<'LOCALES'
+de_DE.UTF-8 ,
+ps_AF.UTF-8 ٫
+LOCALES
 LC_ALL=C.UTF-8 "$run" "$tool" --booster-xp --booster-xp-percent=1.5 -- 0 10 >/dev/null 2>&1 \
     || fail "'1.5' is rejected under C.UTF-8"
 
