@@ -5,14 +5,16 @@
 # They cannot have some characters in the folders they build in or read
 # sources from: "#", "<", ">" and "|" (Ninja's and CMake's own syntax), "["
 # and "]" (Qt's CMake packages), "$" (CMake leaves it unescaped in the
-# dependency files of Qt's automatic moc, which Ninja then rejects), '"',
-# ";" and "\" (CMake's compiler checks and lists), and control characters.
+# dependency files of Qt's automatic moc, which Ninja then rejects), '"'
+# and ";" (CMake's compiler checks and lists), and control characters.
 # Where the checkout's path holds one, the scripts reach the checkout
 # through a link named by a digest of that path in
 # ~/.cache/kestrival/checkouts (or $KESTRIVAL_LINKS_DIR): CMake and the
 # tools it runs see the sources and the build folders (build/ci,
 # build/release and the rest, in the checkout as ever) by that name only.
-# Elsewhere nothing changes.
+# Elsewhere nothing changes. A "\" no link can hide: CMake takes the
+# working folder's real path to find its presets, and reads every "\" in
+# it as a folder separator; the scripts refuse such a checkout.
 #
 # Afterwards $PWD is the way in.
 
@@ -45,6 +47,10 @@ kestrival_enter_checkout() {
     local checkout character links link unusable
     checkout=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd) || return 1
     cd "$checkout" || return 1
+    if [[ $checkout == *\\* ]]; then
+        echo "error: the checkout's folder $checkout holds \"\\\", which CMake reads as a folder separator in any path it finds the checkout by, so move or clone the checkout into a folder whose path has no \"\\\" and run this again." >&2
+        exit 1
+    fi
     kestrival_find_unbuildable character "$checkout"
     [[ -n $character ]] || return 0
 

@@ -9,8 +9,8 @@
 #    and builds its resources and the tool there;
 #  - for each character that CMake cannot build in, the scripts' way into
 #    the checkout (scripts/lib/checkout.sh) goes through a link with a plain
-#    name and says so in one line, and refuses, naming the character, where
-#    the link cannot have a plain name either.
+#    name and says so in one line; for "\", and where the link cannot have
+#    a plain name, it refuses at once, naming the character.
 # Usage: check_build_folders.sh SOURCE_DIR OUTPUT_DIR
 set -uo pipefail
 source_dir=$1
@@ -23,11 +23,11 @@ fail() {
     failures=$((failures + 1))
 }
 
-diverted='#<>|[]$";\'
+diverted='#<>|[]$";'
 in_place=
 for ((code = 0x20; code < 0x7f; code++)); do
     printf -v character "\\x$(printf %x "$code")"
-    [[ $character == / || $diverted == *"$character"* ]] || in_place+=$character
+    [[ $character == / || $character == \\ || $diverted == *"$character"* ]] || in_place+=$character
 done
 in_place+='éПилот中'
 odd=$out/$in_place
@@ -119,8 +119,14 @@ where=$("$checkout/scripts/where" 2>"$out/where.err")
 [[ $where == "$checkout" && ! -s $out/where.err ]] ||
     fail "[in place] the run went to $where, said '$(cat "$out/where.err")'"
 
-# Where the link cannot go to its folder either, the scripts refuse at once
-# and say why.
+# A "\\", which no link hides from CMake, and a link that cannot go to its
+# folder: the scripts refuse at once and say why.
+checkout=$out/checkouts/backslash/a\\b/kestrival
+fake_checkout "$checkout"
+"$checkout/scripts/where" >/dev/null 2>"$out/where.err" && fail "[\\] the checkout was used"
+said=$(cat "$out/where.err")
+[[ $(wc -l <"$out/where.err") -eq 1 && $said == error:*'"\"'* ]] || fail "[\\] it said: $said"
+
 checkout=$out/checkouts/refused/a#b/kestrival
 fake_checkout "$checkout"
 if KESTRIVAL_LINKS_DIR="$out/links;here" "$checkout/scripts/where" >/dev/null 2>"$out/where.err"; then
