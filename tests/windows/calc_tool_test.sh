@@ -4,7 +4,7 @@
 # would: Cyrillic names come out as UTF-8, lines end in CR LF in every
 # format, a non-ASCII argument arrives exactly as typed (the command line is
 # UTF-16), and the decimal separator follows the user's regional settings
-# (Wine takes them from LC_ALL).
+# (Wine takes them from LC_ALL, and the user's own from the registry).
 # Usage: calc_tool_test.sh WINE_RUN KESTRIVAL_CALC_EXE
 set -uo pipefail
 run=$1
@@ -55,19 +55,35 @@ LC_ALL=C.UTF-8 "$run" "$tool" -- 0 'Р12' >/dev/null 2>&1
 status=$?
 ((status == 1)) || fail "a rejected text exits with $status, not 1"
 
-# The user's separator, which Wine takes from the locale: a comma, and a
-# character outside ASCII ("٫", the Arabic decimal separator).
-while read -r locale separator; do
-    LC_ALL=$locale "$run" "$tool" --booster-xp "--booster-xp-percent=1${separator}5" -- 0 10 >/dev/null 2>&1 \
-        || fail "'1${separator}5' is rejected under $locale"
+for locale in de_DE.UTF-8; do
+    LC_ALL=$locale "$run" "$tool" --booster-xp --booster-xp-percent=1,5 -- 0 10 >/dev/null 2>&1 \
+        || fail "'1,5' is rejected under $locale"
     # (bash itself warns on stderr where Linux lacks the locale; Wine does not need it.)
     err=$(LC_ALL=$locale "$run" "$tool" --booster-xp --booster-xp-percent=1.5 -- 0 10 2>&1 >/dev/null | tr -d '\r' \
         | grep -v '^bash: warning: setlocale')
     [[ "$err" == "'1.5' is not a valid floating point value." ]] || fail "'1.5' under $locale: got '$err'"
-done <<'LOCALES'
-de_DE.UTF-8 ,
-ps_AF.UTF-8 ٫
-LOCALES
+done
+
+# The user's own separator in the regional settings, which may be any one
+# to three characters: one outside ASCII ("٫", the Arabic decimal separator)
+# is the separator; three give ".". Wine's locales have no such separator,
+# so the test sets it as a user does, in a Wine prefix of its own, as the
+# setting holds for every program of a prefix.
+export KESTRIVAL_WINEPREFIX=$work/prefix
+while read -r setting passes rejected; do
+    LC_ALL=C.UTF-8 "$run" reg add 'HKCU\Control Panel\International' /v sDecimal /t REG_SZ /d "$setting" /f \
+        >/dev/null 2>&1 || fail "could not set the separator to '$setting'"
+    LC_ALL=C.UTF-8 "$run" "$tool" --booster-xp "--booster-xp-percent=$passes" -- 0 10 >/dev/null 2>&1 \
+        || fail "'$passes' is rejected with the setting '$setting'"
+    err=$(LC_ALL=C.UTF-8 "$run" "$tool" --booster-xp "--booster-xp-percent=$rejected" -- 0 10 2>&1 >/dev/null | tr -d '\r')
+    [[ "$err" == "'$rejected' is not a valid floating point value." ]] ||
+        fail "'$rejected' with the setting '$setting': got '$err'"
+done <<'SETTINGS'
+٫ 1٫5 1.5
+,,. 1.5 1,5
+SETTINGS
+unset KESTRIVAL_WINEPREFIX
+KESTRIVAL_WINEPREFIX=$work/prefix WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true
 LC_ALL=C.UTF-8 "$run" "$tool" --booster-xp --booster-xp-percent=1.5 -- 0 10 >/dev/null 2>&1 \
     || fail "'1.5' is rejected under C.UTF-8"
 
