@@ -10,7 +10,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QWidget>
@@ -53,7 +53,9 @@ int main(int argc, char* argv[])
         = {QStringLiteral("Тут будет кол-во мобов..."), QStringLiteral("Тут будет кол-во кораблей..."),
            QStringLiteral("Тут будет кол-во портов...")};
     for (const QString& placeholder : placeholders) {
-        auto* memo = new QPlainTextEdit(placeholder, &window);
+        auto* memo = new QTextEdit(&window);
+        memo->setAcceptRichText(false);
+        memo->setPlainText(placeholder);
         memo->setGeometry(432, 0, 185, 361);
         memo->setFont(font);
         memo->hide();

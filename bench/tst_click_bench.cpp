@@ -42,11 +42,11 @@ private slots:
             form.sButton1->click();
             if (paint) {
                 // Lay out and paint the new lines, as the next frame does.
-                for (QPlainTextEdit* list : {form.sMemo1, form.sMemo2, form.sMemo3})
+                for (QTextEdit* list : {form.sMemo1, form.sMemo2, form.sMemo3})
                     list->viewport()->repaint();
             }
         }
-        QCOMPARE(form.sMemo2->blockCount(), 35);
+        QCOMPARE(form.sMemo2->document()->blockCount(), 35);
         qApp->setStyleSheet(QString());
     }
 };

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QSizeGrip>
+#include <QTextBlock>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -70,13 +71,18 @@ void TsLabel::fontChanged()
 }
 
 TsMemo::TsMemo(QWidget* parent)
-    : QPlainTextEdit(parent)
+    : QTextEdit(parent)
 {
     setProperty(kSkinSectionProperty, QStringLiteral("EDIT"));
+    setAcceptRichText(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setLineWrapMode(QTextEdit::WidgetWidth);
     setTabChangesFocus(true);
+    // Typed and pasted lines take the format of the line they start in; a
+    // text that replaces the whole (clear(), setPlainText()) comes in the
+    // document's default format, and gets the spacing here.
+    connect(document(), &QTextDocument::contentsChanged, this, &TsMemo::keepLineSpacing);
 }
 
 void TsMemo::appendLines(const QString& lines)
@@ -84,6 +90,59 @@ void TsMemo::appendLines(const QString& lines)
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(lines);
+}
+
+void TsMemo::setLineSpacing(int pixels)
+{
+    m_lineSpacing = pixels;
+    verticalScrollBar()->setSingleStep(std::max(pixels, 1));
+    keepLineSpacing();
+}
+
+void TsMemo::changeEvent(QEvent* event)
+{
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        keepLineSpacing();
+}
+
+QTextBlockFormat TsMemo::lineFormat() const
+{
+    // Where the font's own lines are closer, each line gets the room and its
+    // text stands at the foot of it; where they are wider apart, as a font
+    // that Qt rounds up to whole logical pixels may be, they are drawn
+    // closer, the baseline at four fifths of the line.
+    QTextBlockFormat format;
+    const bool closer = QFontMetricsF(font()).height() <= m_lineSpacing;
+    format.setLineHeight(m_lineSpacing, closer ? QTextBlockFormat::MinimumHeight : QTextBlockFormat::FixedHeight);
+    return format;
+}
+
+void TsMemo::keepLineSpacing()
+{
+    if (m_lineSpacing <= 0)
+        return;
+    const QTextBlockFormat format = lineFormat();
+    const auto spaced = [&format](const QTextBlock& block) {
+        const QTextBlockFormat given = block.blockFormat();
+        return given.lineHeightType() == format.lineHeightType() && given.lineHeight() == format.lineHeight();
+    };
+    QTextDocument* text = document();
+    if (spaced(text->firstBlock()) && spaced(text->lastBlock()))
+        return;
+    // A whole new text has no history yet: the spacing is no edit that
+    // undo would take back. Otherwise it joins the edit that brought it.
+    const bool newText = !text->isUndoAvailable() && !text->isRedoAvailable();
+    QTextCursor cursor(text);
+    if (newText)
+        cursor.beginEditBlock();
+    else
+        cursor.joinPreviousEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.mergeBlockFormat(format);
+    cursor.endEditBlock();
+    if (newText)
+        text->clearUndoRedoStacks();
 }
 
 TsCheckBox::TsCheckBox(QWidget* parent)

@@ -5,9 +5,9 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTextEdit>
 
 #include <array>
 #include <optional>
@@ -141,20 +141,40 @@ private:
     QList<State> m_redo;
 };
 
-class TsMemo : public QPlainTextEdit
+class TsMemo : public QTextEdit
 {
     Q_OBJECT
 
 public:
-    // Multi-line and editable; vertical scroll bar only; long lines wrap;
-    // Enter starts a new line and Tab moves the focus on.
+    // Multi-line and editable, plain text only; vertical scroll bar only;
+    // long lines wrap; Enter starts a new line and Tab moves the focus on.
     explicit TsMemo(QWidget* parent);
 
     // Adds text that holds whole lines, each ending in "\n", after the last
     // line, in one edit.
     void appendLines(const QString& lines);
 
+    // The distance from each line's top to the next one's, in logical
+    // pixels, as Windows spaces a list's lines by its font's text height.
+    // Where the font's own lines are closer (Tahoma's 11-pixel strike: 11),
+    // a line's text stands at the foot of the extra room, so that its
+    // baseline lies where Windows puts it. Every text the list holds or is
+    // given keeps it; a scroll arrow moves by one line.
+    void setLineSpacing(int pixels);
+    int lineSpacing() const { return m_lineSpacing; }
+
     TsBoundLabel BoundLabel;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    // The lines' format for the spacing in the current font.
+    QTextBlockFormat lineFormat() const;
+    // Gives every line of the text the spacing, unless the text has it.
+    void keepLineSpacing();
+
+    int m_lineSpacing = 0;
 };
 
 class TsCheckBox : public QCheckBox

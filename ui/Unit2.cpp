@@ -92,6 +92,8 @@ Control* field(QWidget* form, const char* name, QRect rect, const QString& text,
     palette.setColor(QPalette::Text, Qt::black);
     control->setPalette(palette);
     if constexpr (std::is_same_v<Control, skin::TsMemo>) {
+        // Windows spaces a list's lines by the font's text height.
+        control->setLineSpacing(kDesignTextHeight);
         control->setPlainText(text);
         control->setVisible(false);
     } else {
@@ -234,6 +236,8 @@ void TForm2::scaleForTextHeight(int textHeight, qreal devicePixelRatio)
         // Labels size themselves to their text, in its new font.
         if (auto* label = qobject_cast<skin::TsLabel*>(control))
             label->autoSize();
+        if (auto* memo = qobject_cast<skin::TsMemo*>(control))
+            memo->setLineSpacing(scale(memo->lineSpacing()));
     }
     resize(scaled(QRect(QPoint(0, 0), kDesignClientSize), scale).size());
 }

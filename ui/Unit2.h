@@ -66,7 +66,8 @@ public:
     // The layout rule for a window font whose text is not 13 pixels high on
     // its screen: every control's position and size (by its right and bottom
     // edges), the client area and the fonts the controls set themselves scale
-    // by textHeight / 13. textHeight is in device pixels; each scaled length
+    // by textHeight / 13, and so does the lists' line spacing (13 pixels at
+    // design). textHeight is in device pixels; each scaled length
     // is rounded to whole device pixels and set in Qt's logical ones. The
     // window's own font, which the check boxes and the button use, keeps its
     // size. The window applies the rule itself when it is created.

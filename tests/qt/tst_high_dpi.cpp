@@ -4,11 +4,14 @@
 #include "toolkit/application.h"
 #include "ui/Unit2.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPainter>
 #include <QRawFont>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 
 #include <algorithm>
 #include <cmath>
@@ -106,15 +109,18 @@ void HighDpiTest::init()
 // bottom of the client area. Labels are as high as their font's Windows
 // text height in device pixels: the headings 18 + 4 = 22, 21 + 4 = 25 and
 // 28 + 6 = 34, so 18, 17 and 17 logical pixels; the "%" signs 14 + 3 = 17,
-// 18 + 4 = 22 and 24 + 5 = 29, so 14, 15 and 15.
+// 18 + 4 = 22 and 24 + 5 = 29, so 14, 15 and 15. The lists' lines, 13
+// pixels apart at design, are 17, 21 and 27 device pixels apart, so 14
+// logical ones at each factor (17.5, 21 and 28 device pixels).
 void HighDpiTest::layoutFollowsTheRuleInDevicePixels_data()
 {
     QTest::addColumn<QSize>("client");
+    QTest::addColumn<int>("lineSpacing");
     QTest::addColumn<Layout>("layout");
     // clang-format off
     // sEdit1 is 224, 40, 121 x 21 at design: edges 224, 40, 345 and 61.
     // At 1.25, 224 * 17 / 13 = 292.9, so 293 device pixels, 234.4 logical.
-    QTest::newRow("1.25") << QSize(645, 374) << Layout{
+    QTest::newRow("1.25") << QSize(645, 374) << 14 << Layout{
         {"sMemo2", {452, 0, 194, 378}, 13.75},   {"sEdit1", {234, 42, 127, 22}, 13.75},
         {"sMemo1", {0, 6, 176, 360}, 13.75},     {"sEdit2", {234, 101, 127, 21}, 13.75},
         {"sButton1", {259, 129, 79, 26}, 13.75}, {"sStatusBar1", {0, 354, 645, 20}, 0},
@@ -128,7 +134,7 @@ void HighDpiTest::layoutFollowsTheRuleInDevicePixels_data()
         {"sCheckBox1", {234, 163, 0, 21}, 13.75}, {"sCheckBox2", {234, 185, 0, 21}, 13.75},
         {"sCheckBox3", {234, 206, 0, 21}, 13.75}, {"sCheckBox4", {234, 226, 0, 21}, 13.75},
         {"sCheckBox5", {234, 271, 0, 21}, 13.75}, {"sCheckBox6", {234, 248, 0, 21}, 13.75}};
-    QTest::newRow("1.5") << QSize(663, 385) << Layout{
+    QTest::newRow("1.5") << QSize(663, 385) << 14 << Layout{
         {"sMemo2", {465, 0, 200, 389}, 18},   {"sEdit1", {241, 43, 130, 23}, 18},
         {"sMemo1", {0, 5, 181, 372}, 18},     {"sEdit2", {241, 103, 130, 23}, 18},
         {"sButton1", {267, 133, 81, 26}, 16.5}, {"sStatusBar1", {0, 365, 663, 20}, 0},
@@ -142,7 +148,7 @@ void HighDpiTest::layoutFollowsTheRuleInDevicePixels_data()
         {"sCheckBox1", {240, 168, 0, 21}, 16.5}, {"sCheckBox2", {240, 191, 0, 21}, 16.5},
         {"sCheckBox3", {240, 212, 0, 22}, 16.5}, {"sCheckBox4", {240, 233, 0, 21}, 16.5},
         {"sCheckBox5", {240, 279, 0, 22}, 16.5}, {"sCheckBox6", {240, 255, 0, 22}, 16.5}};
-    QTest::newRow("2") << QSize(640, 372) << Layout{
+    QTest::newRow("2") << QSize(640, 372) << 14 << Layout{
         {"sMemo2", {449, 0, 192, 375}, 24},   {"sEdit1", {233, 42, 126, 22}, 24},
         {"sMemo1", {0, 5, 175, 359}, 24},     {"sEdit2", {233, 100, 126, 22}, 24},
         {"sButton1", {258, 128, 78, 26}, 22}, {"sStatusBar1", {0, 352, 640, 20}, 0},
@@ -162,6 +168,7 @@ void HighDpiTest::layoutFollowsTheRuleInDevicePixels_data()
 void HighDpiTest::layoutFollowsTheRuleInDevicePixels()
 {
     QFETCH(QSize, client);
+    QFETCH(int, lineSpacing);
     QFETCH(Layout, layout);
 
     TForm2 form(nullptr, QStringLiteral("/nonexistent/kestrival/skins"));
@@ -193,6 +200,24 @@ void HighDpiTest::layoutFollowsTheRuleInDevicePixels()
         // Captions fit.
         if (const auto* box = qobject_cast<const QCheckBox*>(control))
             QVERIFY2(box->sizeHint().width() <= box->width(), placed.name);
+    }
+
+    form.sEdit1->setText(QStringLiteral("0"));
+    form.sEdit2->setText(QStringLiteral("1000"));
+    form.sButton1->click();
+    for (const kestrival::skin::TsMemo* list : {form.sMemo1, form.sMemo2, form.sMemo3}) {
+        QCOMPARE(list->verticalScrollBar()->singleStep(), lineSpacing);
+        const QTextDocument* document = list->document();
+        qreal previous = -1;
+        for (QTextBlock block = document->begin(); block.isValid() && !block.text().isEmpty(); block = block.next()) {
+            const qreal top = document->documentLayout()->blockBoundingRect(block).top() + block.layout()->lineAt(0).y();
+            QVERIFY2(previous < 0 || top - previous == lineSpacing,
+                     qPrintable(QStringLiteral("%1: \"%2\" at %3, the line before at %4")
+                                    .arg(list->objectName(), block.text())
+                                    .arg(top)
+                                    .arg(previous)));
+            previous = top;
+        }
     }
 }
 

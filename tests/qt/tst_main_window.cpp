@@ -14,7 +14,10 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalSpy>
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
 
@@ -53,6 +56,10 @@ QList<int> inkRows(const QImage& image, const QRect& area)
 
 } // namespace
 
+// How the lines of a list came there.
+enum class ListText { Calculated, TypedAfterARejectedRun, Wrapped, Pasted, ReplacedWhole };
+Q_DECLARE_METATYPE(ListText)
+
 class MainWindowTest : public QObject
 {
     Q_OBJECT
@@ -79,6 +86,8 @@ private slots:
     void secondCalculationReplacesTheLines();
     void aRunPaintsEachListOnceAndAddsItsLinesInOneEdit();
     void typedTextStaysUntilTheNextCalculation();
+    void listLinesAreTheTextHeightApart_data();
+    void listLinesAreTheTextHeightApart();
     void enterInARankFieldCalculatesNothing();
     void conversionErrorShowsTheBoxAndEmptiesTheLists_data();
     void conversionErrorShowsTheBoxAndEmptiesTheLists();
@@ -191,11 +200,11 @@ void MainWindowTest::initialState()
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         QCOMPARE(edit->text(), text);
         QCOMPARE(edit->maxLength(), std::numeric_limits<int>::max());
-    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) {
+    } else if (auto* memo = qobject_cast<QTextEdit*>(widget)) {
         QCOMPARE(memo->toPlainText(), text);
         QVERIFY(!memo->isReadOnly());
         QVERIFY(memo->tabChangesFocus());
-        QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(memo->lineWrapMode(), QTextEdit::WidgetWidth);
         QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
@@ -491,7 +500,7 @@ void MainWindowTest::secondCalculationReplacesTheLines()
     const QString first = m_form->sMemo2->toPlainText();
     calculate(QStringLiteral("0"), QStringLiteral("1000"));
     QCOMPARE(m_form->sMemo2->toPlainText(), first);
-    QCOMPARE(m_form->sMemo2->blockCount(), 35);
+    QCOMPARE(m_form->sMemo2->document()->blockCount(), 35);
     calculate(QStringLiteral("100"), QStringLiteral("100"));
     QCOMPARE(m_form->sMemo3->toPlainText(), QStringLiteral("0 Альф\n0 Бетт\n0 Гамм\n0 Дельт\n"));
 }
@@ -502,7 +511,7 @@ void MainWindowTest::secondCalculationReplacesTheLines()
 class ListActivity : public QObject
 {
 public:
-    explicit ListActivity(QPlainTextEdit* list)
+    explicit ListActivity(QTextEdit* list)
     {
         list->viewport()->installEventFilter(this);
         connect(list->document(), &QTextDocument::contentsChange, this,
@@ -524,7 +533,7 @@ void MainWindowTest::aRunPaintsEachListOnceAndAddsItsLinesInOneEdit()
     calculate(QStringLiteral("0"), QStringLiteral("1000"));
     QCoreApplication::processEvents();
     std::vector<std::unique_ptr<ListActivity>> lists;
-    for (QPlainTextEdit* memo : {m_form->sMemo1, m_form->sMemo2, m_form->sMemo3})
+    for (QTextEdit* memo : {m_form->sMemo1, m_form->sMemo2, m_form->sMemo3})
         lists.push_back(std::make_unique<ListActivity>(memo));
     calculate(QStringLiteral("5"), QStringLiteral("123456"));
     QCoreApplication::processEvents();
@@ -543,6 +552,78 @@ void MainWindowTest::typedTextStaysUntilTheNextCalculation()
     QVERIFY(m_form->sMemo3->toPlainText().endsWith(QStringLiteral("0 Дельт\nnote\n")));
     calculate(QStringLiteral("0"), QStringLiteral("1000"));
     QCOMPARE(m_form->sMemo3->toPlainText(), QStringLiteral("1 Альф\n0 Бетт\n0 Гамм\n0 Дельт\n"));
+}
+
+// The tops of a list's lines, wrapped ones included, in its document.
+static QList<qreal> lineTops(const kestrival::skin::TsMemo* memo)
+{
+    QList<qreal> tops;
+    const QTextDocument* document = memo->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const qreal top = document->documentLayout()->blockBoundingRect(block).top();
+        for (int i = 0; i < block.layout()->lineCount(); ++i)
+            tops.append(top + block.layout()->lineAt(i).y());
+    }
+    return tops;
+}
+
+void MainWindowTest::listLinesAreTheTextHeightApart_data()
+{
+    QTest::addColumn<ListText>("how");
+    QTest::newRow("the lines of a run") << ListText::Calculated;
+    QTest::newRow("lines typed into a list a rejected run emptied") << ListText::TypedAfterARejectedRun;
+    QTest::newRow("a typed line that wraps") << ListText::Wrapped;
+    QTest::newRow("pasted lines") << ListText::Pasted;
+    QTest::newRow("a text that replaces the whole") << ListText::ReplacedWhole;
+}
+
+// Windows spaces a list's lines by the font's text height, 13 pixels at
+// design, however the lines came there; Qt's own spacing for Tahoma's
+// 11-pixel strike is 11. A scroll arrow moves by one line.
+void MainWindowTest::listLinesAreTheTextHeightApart()
+{
+    QFETCH(ListText, how);
+    KESTRIVAL_REQUIRE_TAHOMA();
+    kestrival::skin::TsMemo* memo = m_form->sMemo1;
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    switch (how) {
+    case ListText::Calculated:
+        calculate(QStringLiteral("0"), QStringLiteral("1000"));
+        break;
+    case ListText::TypedAfterARejectedRun:
+        calculate(QStringLiteral("x"), QStringLiteral("1000"));
+        QCOMPARE(memo->toPlainText(), QString());
+        QTest::keyClicks(memo, QStringLiteral("a"));
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, QStringLiteral("b"));
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, QStringLiteral("c"));
+        break;
+    case ListText::Wrapped:
+        calculate(QStringLiteral("0"), QStringLiteral("1000"));
+        memo->moveCursor(QTextCursor::End);
+        QTest::keyClicks(memo, QStringLiteral("a note long enough to wrap twice in this narrow list of ships"));
+        break;
+    case ListText::Pasted:
+        calculate(QStringLiteral("0"), QStringLiteral("1000"));
+        memo->moveCursor(QTextCursor::Start);
+        QGuiApplication::clipboard()->setText(QStringLiteral("one\ntwo\nthree\n"));
+        QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case ListText::ReplacedWhole:
+        calculate(QStringLiteral("0"), QStringLiteral("1000"));
+        memo->setPlainText(QStringLiteral("one\ntwo\nthree"));
+        break;
+    }
+    const QList<qreal> tops = lineTops(memo);
+    QVERIFY2(tops.size() >= 3, qPrintable(memo->toPlainText()));
+    for (qsizetype i = 1; i < tops.size(); ++i)
+        QVERIFY2(tops[i] - tops[i - 1] == 13, qPrintable(QStringLiteral("line %1 at %2, the one before at %3")
+                                                              .arg(i)
+                                                              .arg(tops[i])
+                                                              .arg(tops[i - 1])));
+    QCOMPARE(memo->verticalScrollBar()->singleStep(), 13);
 }
 
 void MainWindowTest::enterInARankFieldCalculatesNothing()
@@ -598,7 +679,7 @@ void MainWindowTest::conversionErrorShowsTheBoxAndEmptiesTheLists()
     QCOMPARE(m_boxes.front().text, text);
     QCOMPARE(m_boxes.front().icon, QMessageBox::Critical);
     QCOMPARE(m_boxes.front().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    for (QPlainTextEdit* memo : {m_form->sMemo1, m_form->sMemo2, m_form->sMemo3}) {
+    for (QTextEdit* memo : {m_form->sMemo1, m_form->sMemo2, m_form->sMemo3}) {
         QVERIFY(memo->isVisibleTo(m_form.get()));
         QCOMPARE(memo->toPlainText(), QString());
     }
@@ -607,7 +688,7 @@ void MainWindowTest::conversionErrorShowsTheBoxAndEmptiesTheLists()
     m_form->sCheckBox1->setChecked(false);
     calculate(QStringLiteral("0"), QStringLiteral("1000"));
     QCOMPARE(m_boxes.size(), 1u);
-    QCOMPARE(m_form->sMemo1->blockCount(), 10);
+    QCOMPARE(m_form->sMemo1->document()->blockCount(), 10);
 }
 
 void MainWindowTest::realErrorBox()

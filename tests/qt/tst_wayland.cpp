@@ -7,7 +7,7 @@
 #include "ui/Unit2.h"
 
 #include <QGuiApplication>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QTest>
 
