@@ -6,7 +6,9 @@
 # sources from: "#", "<", ">" and "|" (Ninja's and CMake's own syntax), "["
 # and "]" (Qt's CMake packages), "$" (CMake leaves it unescaped in the
 # dependency files of Qt's automatic moc, which Ninja then rejects), '"'
-# and ";" (CMake's compiler checks and lists), and control characters.
+# and ";" (CMake's compiler checks and lists), "*" and "?" (Wine, which
+# runs the Windows build's tests, takes them for wildcards), and control
+# characters.
 # Where the checkout's path holds one, the scripts reach the checkout
 # through a link named by a digest of that path in
 # ~/.cache/kestrival/checkouts (or $KESTRIVAL_LINKS_DIR): CMake and the
@@ -26,7 +28,7 @@ kestrival_find_unbuildable() {
     found=
     for ((i = 0; i < ${#text}; i++)); do
         case ${text:i:1} in
-        [\#\<\>\|\[\]\$\"\;\\] | [[:cntrl:]])
+        [\#\<\>\|\[\]\$\"\;\\\*\?] | [[:cntrl:]])
             found=${text:i:1}
             return
             ;;

@@ -23,7 +23,7 @@ fail() {
     failures=$((failures + 1))
 }
 
-diverted='#<>|[]$";'
+diverted='#<>|[]$";*?'
 in_place=
 for ((code = 0x20; code < 0x7f; code++)); do
     printf -v character "\\x$(printf %x "$code")"

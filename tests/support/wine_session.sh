@@ -29,6 +29,20 @@ waitFor() {
     return 1
 }
 
+# Prints the first visible window whose name matches the pattern $2, once
+# one shows within $1 seconds. xdotool's own --sync waiting ends with an X
+# error where a window it looks at goes away meanwhile, as Wine's windows
+# do while a program starts or closes: this asks again instead.
+findWindow() {
+    local seconds=$1 pattern=$2 found
+    for _ in $(seq $((seconds * 5))); do
+        found=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1)
+        [[ -n $found ]] && { printf '%s\n' "$found"; return 0; }
+        sleep 0.2
+    done
+    return 1
+}
+
 wine_session() {
     out=$1
     require_tools wine wineserver Xvfb xdotool xclip import
@@ -52,7 +66,9 @@ wine_session() {
 # Usage: install_silently SETUP_EXE
 install_silently() {
     echo "installing silently"
-    wine "$(realpath "$1")" /S >>"$out/wine.log" 2>&1 || fail "the silent install failed"
+    # Absolute, by the name it was given: the real path of a checkout
+    # reached through a link may hold what Wine cannot open.
+    wine "$(realpath -s -- "$1")" /S >>"$out/wine.log" 2>&1 || fail "the silent install failed"
     wineserver -w
     installed=
     local folder
@@ -72,7 +88,7 @@ start() {
     env "$@" wine "$windowsFolder\\$program" >>"$out/kestrival.log" 2>&1 &
     app=$!
     pids+=("$app")
-    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Kestrival v 2\.1$' | head -n 1)
+    window=$(findWindow 30 '^Kestrival v 2\.1$')
     [[ -n "$window" ]] || { fail "the window of $program did not appear"; return 1; }
     xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
     sleep 1

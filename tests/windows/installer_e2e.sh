@@ -41,7 +41,7 @@ copyFocused() {
 # The caption and text of a box titled $1, which Ctrl+C copies.
 copyBox() {
     local box
-    box=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
+    box=$(findWindow 10 "^$1\$")
     [[ -n "$box" ]] || return 1
     xdotool windowfocus --sync "$box" 2>/dev/null
     sleep 0.5
