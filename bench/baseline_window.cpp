@@ -10,9 +10,9 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTextEdit>
 #include <QWidget>
 
 int main(int argc, char* argv[])

@@ -210,7 +210,8 @@ void HighDpiTest::layoutFollowsTheRuleInDevicePixels()
         const QTextDocument* document = list->document();
         qreal previous = -1;
         for (QTextBlock block = document->begin(); block.isValid() && !block.text().isEmpty(); block = block.next()) {
-            const qreal top = document->documentLayout()->blockBoundingRect(block).top() + block.layout()->lineAt(0).y();
+            const qreal top
+                = document->documentLayout()->blockBoundingRect(block).top() + block.layout()->lineAt(0).y();
             QVERIFY2(previous < 0 || top - previous == lineSpacing,
                      qPrintable(QStringLiteral("%1: \"%2\" at %3, the line before at %4")
                                     .arg(list->objectName(), block.text())

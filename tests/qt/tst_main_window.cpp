@@ -6,16 +6,16 @@
 #include "toolkit/fonts.h"
 #include "ui/Unit2.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalSpy>
-#include <QAbstractTextDocumentLayout>
-#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -619,10 +619,9 @@ void MainWindowTest::listLinesAreTheTextHeightApart()
     const QList<qreal> tops = lineTops(memo);
     QVERIFY2(tops.size() >= 3, qPrintable(memo->toPlainText()));
     for (qsizetype i = 1; i < tops.size(); ++i)
-        QVERIFY2(tops[i] - tops[i - 1] == 13, qPrintable(QStringLiteral("line %1 at %2, the one before at %3")
-                                                              .arg(i)
-                                                              .arg(tops[i])
-                                                              .arg(tops[i - 1])));
+        QVERIFY2(
+            tops[i] - tops[i - 1] == 13,
+            qPrintable(QStringLiteral("line %1 at %2, the one before at %3").arg(i).arg(tops[i]).arg(tops[i - 1])));
     QCOMPARE(memo->verticalScrollBar()->singleStep(), 13);
 }
 

@@ -7,9 +7,9 @@
 #include "ui/Unit2.h"
 
 #include <QGuiApplication>
-#include <QTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 
 using kestrival::ui::TForm2;
 
