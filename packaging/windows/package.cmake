@@ -23,7 +23,9 @@ string(REPLACE "\n" ";" files "${files}")
 list(SORT files)
 
 # The files in a fixed order, with the times of SOURCE_DATE_EPOCH (which the
-# build sets), whatever order the folder lists them in.
+# build sets), whatever order the folder lists them in. A zip keeps its
+# times as local ones: they are taken in UTC, whatever the time zone.
+set(ENV{TZ} UTC)
 list(TRANSFORM files PREPEND "${top}/" OUTPUT_VARIABLE zipped)
 list(JOIN zipped "\n" zipList)
 file(WRITE ${parent}/zip-files.txt "${zipList}\n")

@@ -69,8 +69,9 @@ qreal stemWidth(const QImage& image)
 Q_DECLARE_METATYPE(Layout)
 
 // Runs under Qt's own scaling: the rows of one factor at a time, with the
-// factor in KESTRIVAL_TEST_SCALE_FACTOR, which becomes QT_SCALE_FACTOR.
-// (Wine passes no QT_ variable on to a Windows program.)
+// factor in KESTRIVAL_TEST_SCALE_FACTOR, which becomes QT_SCALE_FACTOR
+// (Wine passes no QT_ variable on to a Windows program); or under a screen
+// of that density.
 class HighDpiTest : public QObject
 {
     Q_OBJECT
@@ -259,7 +260,10 @@ void HighDpiTest::headingsAreBold()
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_SCALE_FACTOR", qgetenv("KESTRIVAL_TEST_SCALE_FACTOR"));
+    // Without it, the density is the screen's (under Wine, the prefix's
+    // LogPixels: tests/windows/start_state_test.sh).
+    if (qEnvironmentVariableIsSet("KESTRIVAL_TEST_SCALE_FACTOR"))
+        qputenv("QT_SCALE_FACTOR", qgetenv("KESTRIVAL_TEST_SCALE_FACTOR"));
     Application application(argc, argv);
     application.initialize();
     HighDpiTest test;
