@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "skin/skinned_controls.h"
 #include "tests/support/tahoma.h"
+#include "tests/support/text_lines.h"
 #include "toolkit/application.h"
 #include "ui/Unit2.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPainter>
 #include <QRawFont>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
 
 #include <algorithm>
 #include <cmath>
@@ -208,18 +207,14 @@ void HighDpiTest::layoutFollowsTheRuleInDevicePixels()
     form.sButton1->click();
     for (const kestrival::skin::TsMemo* list : {form.sMemo1, form.sMemo2, form.sMemo3}) {
         QCOMPARE(list->verticalScrollBar()->singleStep(), lineSpacing);
-        const QTextDocument* document = list->document();
-        qreal previous = -1;
-        for (QTextBlock block = document->begin(); block.isValid() && !block.text().isEmpty(); block = block.next()) {
-            const qreal top
-                = document->documentLayout()->blockBoundingRect(block).top() + block.layout()->lineAt(0).y();
-            QVERIFY2(previous < 0 || top - previous == lineSpacing,
-                     qPrintable(QStringLiteral("%1: \"%2\" at %3, the line before at %4")
-                                    .arg(list->objectName(), block.text())
-                                    .arg(top)
-                                    .arg(previous)));
-            previous = top;
-        }
+        const QList<qreal> tops = kestrival::tests::lineTops(list);
+        for (qsizetype i = 1; i < tops.size(); ++i)
+            QVERIFY2(tops[i] - tops[i - 1] == lineSpacing,
+                     qPrintable(QStringLiteral("%1: line %2 at %3, the line before at %4")
+                                    .arg(list->objectName())
+                                    .arg(i)
+                                    .arg(tops[i])
+                                    .arg(tops[i - 1])));
     }
 }
 

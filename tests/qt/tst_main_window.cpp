@@ -2,11 +2,11 @@
 #include "skin/skinned_controls.h"
 #include "tests/support/modal_box.h"
 #include "tests/support/tahoma.h"
+#include "tests/support/text_lines.h"
 #include "toolkit/application.h"
 #include "toolkit/fonts.h"
 #include "ui/Unit2.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -17,7 +17,6 @@
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
 
@@ -554,19 +553,6 @@ void MainWindowTest::typedTextStaysUntilTheNextCalculation()
     QCOMPARE(m_form->sMemo3->toPlainText(), QStringLiteral("1 Альф\n0 Бетт\n0 Гамм\n0 Дельт\n"));
 }
 
-// The tops of a list's lines, wrapped ones included, in its document.
-static QList<qreal> lineTops(const kestrival::skin::TsMemo* memo)
-{
-    QList<qreal> tops;
-    const QTextDocument* document = memo->document();
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        const qreal top = document->documentLayout()->blockBoundingRect(block).top();
-        for (int i = 0; i < block.layout()->lineCount(); ++i)
-            tops.append(top + block.layout()->lineAt(i).y());
-    }
-    return tops;
-}
-
 void MainWindowTest::listLinesAreTheTextHeightApart_data()
 {
     QTest::addColumn<ListText>("how");
@@ -616,7 +602,7 @@ void MainWindowTest::listLinesAreTheTextHeightApart()
         memo->setPlainText(QStringLiteral("one\ntwo\nthree"));
         break;
     }
-    const QList<qreal> tops = lineTops(memo);
+    const QList<qreal> tops = kestrival::tests::lineTops(memo);
     QVERIFY2(tops.size() >= 3, qPrintable(memo->toPlainText()));
     for (qsizetype i = 1; i < tops.size(); ++i)
         QVERIFY2(

@@ -83,7 +83,7 @@ done <<'SETTINGS'
 ,,. 1.5 1,5
 SETTINGS
 unset KESTRIVAL_WINEPREFIX
-KESTRIVAL_WINEPREFIX=$work/prefix WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true
+WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true
 LC_ALL=C.UTF-8 "$run" "$tool" --booster-xp --booster-xp-percent=1.5 -- 0 10 >/dev/null 2>&1 \
     || fail "'1.5' is rejected under C.UTF-8"
 
