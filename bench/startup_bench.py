@@ -6,7 +6,11 @@ Starts a private Xvfb, then runs the baseline window and Kestrival's start-up
 probe (with the skin off and with Elegant) alternately, each to its first
 paint, and reports per variant the median and spread of the wall time and
 CPU time from exec to exit, the median peak resident memory, and the ratios
-to the baseline.
+to the baseline. The time ratios are medians over the rounds of each round's
+own ratio, so that a drift of the machine's speed between rounds, which
+touches both runs of a round alike, cancels out. Everything runs on one
+processor, Xvfb included: spread over several, the time a process takes
+depends on where the scheduler puts it, and the spread triples.
 
 Usage: startup_bench.py BUILD_DIR [--runs N] [--skins FOLDER]
 """
@@ -25,8 +29,16 @@ def start_xvfb():
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
                             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
-    display = os.read(read_end, 16).decode().strip()
+    # The number comes with a newline, which Xvfb may write on its own; a
+    # pipe closed before it is a fatal error to Xvfb.
+    written = b""
+    while not written.endswith(b"\n"):
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            break
+        written += chunk
     os.close(read_end)
+    display = written.decode().strip()
     if not display:
         sys.exit("Xvfb did not start")
     return xvfb, ":" + display
@@ -34,11 +46,14 @@ def start_xvfb():
 
 def run_once(command, env):
     started = time.perf_counter()
-    child = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(child.pid, 0)
-    wall = time.perf_counter() - started
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit(f"{command[0]} failed with status {status}")
+    with tempfile.TemporaryFile() as errors:
+        child = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=errors)
+        _, status, usage = os.wait4(child.pid, 0)
+        wall = time.perf_counter() - started
+        if os.waitstatus_to_exitcode(status) != 0:
+            errors.seek(0)
+            sys.exit(f"{command[0]} ended with {os.waitstatus_to_exitcode(status)}:\n"
+                     + errors.read().decode(errors="replace"))
     return wall * 1000, (usage.ru_utime + usage.ru_stime) * 1000, usage.ru_maxrss / 1024
 
 
@@ -62,6 +77,7 @@ def main():
         "Kestrival, Elegant": [probe, os.path.abspath(options.skins)],
     }
 
+    os.sched_setaffinity(0, {min(os.sched_getaffinity(0))})
     xvfb, display = start_xvfb()
     runtime = tempfile.mkdtemp(prefix="kestrival-bench-")
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
@@ -78,10 +94,11 @@ def main():
         xvfb.wait()
 
     base = results["baseline (bare Qt window)"]
-    base_wall = statistics.median(r[0] for r in base)
-    base_cpu = statistics.median(r[1] for r in base)
     base_rss = statistics.median(r[2] for r in base)
-    print(f"{options.runs} runs of each, alternating, exec to first paint under Xvfb")
+
+    def paired_ratio(runs, field):
+        return statistics.median(run[field] / floor[field] for run, floor in zip(runs, base))
+    print(f"{options.runs} runs of each, alternating, exec to first paint under Xvfb, on one processor")
     print()
     print("| variant | wall ms (IQR) | CPU ms (IQR) | peak RSS MiB | CPU ratio | wall ratio | RSS ratio |")
     print("|---|---|---|---|---|---|---|")
@@ -90,8 +107,8 @@ def main():
         cpu = [r[1] for r in runs]
         rss = [r[2] for r in runs]
         print(f"| {name} | {statistics.median(wall):.1f} ({spread(wall):.1f}) | {statistics.median(cpu):.1f} "
-              f"({spread(cpu):.1f}) | {statistics.median(rss):.1f} | {statistics.median(cpu) / base_cpu:.2f} | "
-              f"{statistics.median(wall) / base_wall:.2f} | {statistics.median(rss) / base_rss:.2f} |")
+              f"({spread(cpu):.1f}) | {statistics.median(rss):.1f} | {paired_ratio(runs, 1):.2f} | "
+              f"{paired_ratio(runs, 0):.2f} | {statistics.median(rss) / base_rss:.2f} |")
 
 
 if __name__ == "__main__":

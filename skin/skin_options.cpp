@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace kestrival::skin {
 
@@ -340,63 +342,72 @@ std::string styleSheet(const SkinOptions& options)
     const std::string formColor = get("FORM", "Color", "#F0F0F0");
     const std::string formText = get("FORM", "TextColor", "#000000");
     const std::string family = get("FORM", "FontFamily", "");
-    const std::string buttonSelector = "*[skinSection=\"BUTTON\"], QDialog QPushButton";
-    const std::string editSelector = "*[skinSection=\"EDIT\"]";
-    const std::string boxSelector = "*[skinSection=\"CHECKBOX\"]";
+    // The controls of each section, by class. Qt looks a class up by name,
+    // where a selector on a property is tried on every widget it polishes.
+    using Selectors = std::vector<std::string_view>;
+    const Selectors form{"kestrival--toolkit--TForm"};
+    const Selectors edit{"kestrival--skin--TsEdit", "kestrival--skin--TsMemo"};
+    const Selectors button{"kestrival--skin--TsButton", "QDialog QPushButton"};
+    const Selectors box{"kestrival--skin--TsCheckBox"};
+    const Selectors bar{"kestrival--skin--TsStatusBar"};
+    // Each selector of a section with the same state or part after it.
+    const auto select = [](const Selectors& selectors, std::string_view after = {}) {
+        std::string list;
+        for (const std::string_view selector : selectors)
+            ((list += list.empty() ? "" : ", ") += selector) += after;
+        return list;
+    };
 
     std::string sheet;
-    sheet += "*[skinSection=\"FORM\"] { background-color: " + formColor + "; color: " + formText + ";"
+    sheet += select(form) + " { background-color: " + formColor + "; color: " + formText + ";"
         + (family.empty() ? std::string() : " font-family: \"" + family + "\";") + " }\n";
     sheet += "kestrival--skin--TsLabel { color: " + get("LABEL", "TextColor", formText.c_str())
         + "; background: transparent; }\n";
 
-    sheet += editSelector + " { background-color: " + get("EDIT", "Color", "#FFFFFF")
+    sheet += select(edit) + " { background-color: " + get("EDIT", "Color", "#FFFFFF")
         + "; color: " + get("EDIT", "TextColor", "#000000") + "; border: " + get("EDIT", "BorderWidth", "1")
         + "px solid " + get("EDIT", "BorderColor", "#7A7A7A") + "; border-radius: " + get("EDIT", "BorderRadius", "0")
         + "px; selection-background-color: " + get("EDIT", "SelectionColor", "#3399FF")
         + "; selection-color: " + get("EDIT", "SelectionTextColor", "#FFFFFF") + "; }\n";
-    sheet += editSelector + ":hover { border-color: " + get("EDIT", "HotBorderColor", "#7A7A7A") + "; }\n";
-    sheet += editSelector + ":focus { border-color: " + get("EDIT", "FocusBorderColor", "#3399FF") + "; }\n";
+    sheet += select(edit, ":hover") + " { border-color: " + get("EDIT", "HotBorderColor", "#7A7A7A") + "; }\n";
+    sheet += select(edit, ":focus") + " { border-color: " + get("EDIT", "FocusBorderColor", "#3399FF") + "; }\n";
 
     const std::string buttonColor = get("BUTTON", "Color", "#E1E1E1");
     const std::string buttonBorder = get("BUTTON", "BorderWidth", "1");
     // The caption gets little padding: the button is 75 pixels wide, and
     // "Рассчитать" needs most of that in some fonts.
-    sheet += buttonSelector + " { background-color: " + buttonColor
+    sheet += select(button) + " { background-color: " + buttonColor
         + "; color: " + get("BUTTON", "TextColor", "#000000") + "; border: " + buttonBorder + "px solid "
         + get("BUTTON", "BorderColor", "#ADADAD") + "; border-radius: " + get("BUTTON", "BorderRadius", "0")
         + "px; padding: 1px 2px; font-weight: " + (get("BUTTON", "FontBold", "false") == "true" ? "bold" : "normal")
         + "; }\n";
-    sheet += "*[skinSection=\"BUTTON\"]:hover, QDialog QPushButton:hover { background-color: "
-        + get("BUTTON", "HotColor", buttonColor.c_str())
+    sheet += select(button, ":hover") + " { background-color: " + get("BUTTON", "HotColor", buttonColor.c_str())
         + "; border-color: " + get("BUTTON", "HotBorderColor", "#0078D7") + "; }\n";
     // The focus shows as a border one pixel wider, in its own colour, in
     // place of a dotted rectangle; the padding gives that pixel back, so the
     // caption stays where it is.
-    sheet += "*[skinSection=\"BUTTON\"]:focus, QDialog QPushButton:focus { border: "
-        + std::to_string(std::stoi(buttonBorder) + 1) + "px solid " + get("BUTTON", "FocusBorderColor", "#000000")
-        + "; padding: 0px 1px; outline: none; }\n";
-    sheet += "*[skinSection=\"BUTTON\"]:pressed, QDialog QPushButton:pressed { background-color: "
-        + get("BUTTON", "PressedColor", buttonColor.c_str())
+    sheet += select(button, ":focus") + " { border: " + std::to_string(std::stoi(buttonBorder) + 1) + "px solid "
+        + get("BUTTON", "FocusBorderColor", "#000000") + "; padding: 0px 1px; outline: none; }\n";
+    sheet += select(button, ":pressed") + " { background-color: " + get("BUTTON", "PressedColor", buttonColor.c_str())
         + "; color: " + get("BUTTON", "PressedTextColor", get("BUTTON", "TextColor", "#000000").c_str()) + "; }\n";
 
     const std::string boxSize = get("CHECKBOX", "BoxSize", "13");
-    sheet += boxSelector + " { color: " + get("CHECKBOX", "TextColor", formText.c_str())
+    sheet += select(box) + " { color: " + get("CHECKBOX", "TextColor", formText.c_str())
         + "; background-color: " + formColor + "; spacing: 5px; }\n";
-    sheet += boxSelector + ":hover { color: " + get("CHECKBOX", "HotTextColor", formText.c_str()) + "; }\n";
-    sheet += boxSelector + "::indicator { width: " + boxSize + "px; height: " + boxSize + "px; border: 1px solid "
+    sheet += select(box, ":hover") + " { color: " + get("CHECKBOX", "HotTextColor", formText.c_str()) + "; }\n";
+    sheet += select(box, "::indicator") + " { width: " + boxSize + "px; height: " + boxSize + "px; border: 1px solid "
         + get("CHECKBOX", "BoxBorderColor", "#333333")
         + "; border-radius: 2px; background-color: " + get("CHECKBOX", "BoxColor", "#FFFFFF") + "; }\n";
-    sheet += boxSelector + "::indicator:hover { border-color: "
+    sheet += select(box, "::indicator:hover") + " { border-color: "
         + get("CHECKBOX", "HotBoxBorderColor", get("CHECKBOX", "BoxBorderColor", "#333333").c_str()) + "; }\n";
     // A ticked box is filled with the check colour.
-    sheet += boxSelector + "::indicator:checked { background-color: " + get("CHECKBOX", "CheckColor", "#000000")
+    sheet += select(box, "::indicator:checked") + " { background-color: " + get("CHECKBOX", "CheckColor", "#000000")
         + "; }\n";
 
-    sheet += "*[skinSection=\"STATUSBAR\"] { background-color: " + get("STATUSBAR", "Color", formColor.c_str())
+    sheet += select(bar) + " { background-color: " + get("STATUSBAR", "Color", formColor.c_str())
         + "; color: " + get("STATUSBAR", "TextColor", formText.c_str()) + "; border-top: 1px solid "
         + get("STATUSBAR", "BorderColor", "#A0A0A0") + "; }\n";
-    sheet += "*[skinSection=\"STATUSBAR\"] QLabel { color: " + get("STATUSBAR", "TextColor", formText.c_str())
+    sheet += select(bar, " QLabel") + " { color: " + get("STATUSBAR", "TextColor", formText.c_str())
         + "; border: none; padding: 0 4px; }\n";
 
     sheet += "QDialog, QMessageBox { background-color: " + get("DIALOG", "Color", formColor.c_str()) + "; }\n";

@@ -73,7 +73,6 @@ void TsLabel::fontChanged()
 TsMemo::TsMemo(QWidget* parent)
     : QTextEdit(parent)
 {
-    setProperty(kSkinSectionProperty, QStringLiteral("EDIT"));
     setAcceptRichText(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -148,7 +147,6 @@ void TsMemo::keepLineSpacing()
 TsCheckBox::TsCheckBox(QWidget* parent)
     : QCheckBox(parent)
 {
-    setProperty(kSkinSectionProperty, QStringLiteral("CHECKBOX"));
     setTristate(false);
     setAutoFillBackground(true);
 }
@@ -158,7 +156,6 @@ void TsCheckBox::autoSize() { resize(sizeHint().width(), height()); }
 TsButton::TsButton(QWidget* parent)
     : QPushButton(parent)
 {
-    setProperty(kSkinSectionProperty, QStringLiteral("BUTTON"));
     setAutoDefault(false);
     setDefault(false);
 }
@@ -177,7 +174,6 @@ void TsButton::keyPressEvent(QKeyEvent* event)
 TsStatusBar::TsStatusBar(QWidget* parent)
     : QStatusBar(parent)
 {
-    setProperty(kSkinSectionProperty, QStringLiteral("STATUSBAR"));
     // The bar lies over the lower ends of the lists: it paints its whole
     // background so that nothing of them shows through.
     setAutoFillBackground(true);

@@ -16,9 +16,7 @@
 namespace kestrival::skin {
 
 // The skinned controls: the matching Qt widgets with the behaviour the window
-// relies on. Each control that a skin draws names its skin section in the
-// dynamic property "skinSection", which the skin's style sheet selects on.
-inline constexpr char kSkinSectionProperty[] = "skinSection";
+// relies on. The skin's style sheet selects them by class.
 
 // A caption label that an edit or a list can carry beside itself. The window
 // leaves every caption empty, so none shows; it has no effect in this

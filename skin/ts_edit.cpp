@@ -138,7 +138,6 @@ private:
 TsEdit::TsEdit(QWidget* parent)
     : QLineEdit(parent)
 {
-    setProperty(kSkinSectionProperty, QStringLiteral("EDIT"));
     setMaxLength(std::numeric_limits<int>::max());
     // An edit of the window's own clears what an undone step could redo.
     connect(this, &QLineEdit::textEdited, this, [this] { m_redo.clear(); });

@@ -4,8 +4,10 @@
 #include "toolkit/fonts.h"
 #include "toolkit/form.h"
 
-#include <QFile>
 #include <QFileInfo>
+#include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QWidget>
 
 #ifdef _WIN32
@@ -64,9 +66,12 @@ void Application::initialize()
     m_title = executableTitle();
     setDesktopFileName(QString::fromLatin1(kApplicationId));
     registerIconResource();
-    const QString icon = QStringLiteral(":/kestrival-16.png");
-    if (QFile::exists(icon))
-        setWindowIcon(QIcon(icon));
+    // Read as PNG by name: left to guess, the reader loads every image
+    // format plug-in to ask whether the file is theirs.
+    QImageReader icon(QStringLiteral(":/kestrival-16.png"), "png");
+    icon.setAutoDetectImageFormat(false);
+    if (const QImage image = icon.read(); !image.isNull())
+        setWindowIcon(QIcon(QPixmap::fromImage(image)));
     ensureFontFamily(QStringLiteral("Tahoma"));
     installAccessibleViews();
 }

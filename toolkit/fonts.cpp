@@ -39,11 +39,9 @@ namespace {
 // for it: the pixel size it is drawn at; its Windows ascent and descent in
 // font units (usWinAscent and usWinDescent of the OS/2 table, hhea's
 // ascender and descender where there is none) and its units per em; the
-// sizes of its bitmap strikes; the width of its upright stem (that of "l")
-// in pixels. Reading them takes the font's tables and a glyph's outline, so
-// they are read once per font, in the font as it is drawn, whose engine
-// drawing then uses; the fonts are all in place when the first window is
-// made.
+// sizes of its bitmap strikes. Reading them takes the font's tables, so they
+// are read once per font, in the font as it is drawn, whose engine drawing
+// then uses; the fonts are all in place when the first window is made.
 struct FontFacts
 {
     qreal pixelSize = 0;
@@ -51,10 +49,9 @@ struct FontFacts
     int descent = 0;
     int unitsPerEm = 0;
     QList<int> strikes;
-    qreal stem = 0;
 };
 
-const FontFacts& fontFacts(const QFont& font)
+FontFacts fontFacts(const QFont& font)
 {
     static QHash<QString, FontFacts> known;
     const QString key = font.key();
@@ -81,11 +78,27 @@ const FontFacts& fontFacts(const QFont& font)
         const qsizetype strikes = table.size() < 8 ? 0 : qsizetype(bigEndian16(table, 4)) << 16 | bigEndian16(table, 6);
         for (qsizetype i = 0; i < strikes && 8 + 48 * (i + 1) <= table.size(); ++i)
             facts.strikes.append(static_cast<unsigned char>(table[8 + 48 * i + 45]));
+    }
+    known.insert(key, facts);
+    return facts;
+}
+
+// The width in pixels of the font's upright stem, that of "l", or 0. It takes
+// a glyph's outline, so it is read only for the fonts that ask, once each.
+qreal stemWidth(const QFont& font)
+{
+    static QHash<QString, qreal> known;
+    const QString key = font.key();
+    if (const auto found = known.constFind(key); found != known.constEnd())
+        return *found;
+    qreal stem = 0;
+    if (const QRawFont raw = QRawFont::fromFont(font); raw.isValid()) {
         const QList<quint32> glyphs = raw.glyphIndexesForString(QStringLiteral("l"));
         if (glyphs.size() == 1 && glyphs[0] != 0)
-            facts.stem = raw.pathForGlyph(glyphs[0]).boundingRect().width();
+            stem = raw.pathForGlyph(glyphs[0]).boundingRect().width();
     }
-    return *known.insert(key, facts);
+    known.insert(key, stem);
+    return stem;
 }
 
 } // namespace
@@ -93,7 +106,7 @@ const FontFacts& fontFacts(const QFont& font)
 TextMetrics windowsTextMetrics(const QFont& font, qreal devicePixelRatio)
 {
     // Each scaled to the size in device pixels and rounded.
-    const FontFacts& facts = fontFacts(font);
+    const FontFacts facts = fontFacts(font);
     if (facts.unitsPerEm > 0 && facts.ascent > 0) {
         const qreal scale = facts.pixelSize * devicePixelRatio / facts.unitsPerEm;
         return {static_cast<int>(std::lround(facts.ascent * scale)),
@@ -115,7 +128,7 @@ QFont withBitmapStrike(QFont font, qreal devicePixelRatio)
     // there is a strike.
     QFont unsmoothed = font;
     unsmoothed.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoAntialias));
-    const FontFacts& facts = fontFacts(unsmoothed);
+    const FontFacts facts = fontFacts(unsmoothed);
     const qreal devicePixels = facts.pixelSize * devicePixelRatio;
     if (devicePixels == std::round(devicePixels) && facts.strikes.contains(int(devicePixels)))
         return unsmoothed;
@@ -127,10 +140,10 @@ qreal boldStemShortfall(const QFont& font)
 {
     if (!font.bold() || (font.styleStrategy() & QFont::NoAntialias))
         return 0;
-    const FontFacts& facts = fontFacts(font);
-    if (facts.stem <= 0)
+    const qreal stem = stemWidth(font);
+    if (stem <= 0)
         return 0;
-    return std::max(facts.pixelSize * 2 / 13 - facts.stem, qreal(0));
+    return std::max(fontFacts(font).pixelSize * 2 / 13 - stem, qreal(0));
 }
 
 } // namespace kestrival::toolkit

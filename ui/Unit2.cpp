@@ -149,7 +149,6 @@ TForm2::TForm2(QWidget* parent, const QString& skinDirectory)
     : toolkit::TForm(parent)
 {
     setObjectName(QStringLiteral("Form2"));
-    setProperty(skin::kSkinSectionProperty, QStringLiteral("FORM"));
     setWindowTitle(QStringLiteral("Kestrival v 2.1"));
     setFont(tahoma(11));
     resize(kDesignClientSize);

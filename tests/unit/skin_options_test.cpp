@@ -156,19 +156,24 @@ TEST(SkinArchive, RefusesDamagedIncompleteAndOversizedArchives)
     EXPECT_NE(message, "(none)");
 }
 
-TEST(SkinStyleSheet, SelectsControlsBySkinSectionAndSkinsDialogs)
+TEST(SkinStyleSheet, SelectsEachSectionsControlsByClassAndSkinsDialogs)
 {
     const std::string sheet = styleSheet(parseOptions("[FORM]\nColor = #010203\n"
                                                       "[EDIT]\nColor = #0A0B0C\nBorderColor = #111213\n"
                                                       "[BUTTON]\nHotColor = #212223\n"
                                                       "[DIALOG]\nColor = #313233\n",
                                                       "x"));
-    EXPECT_NE(sheet.find("*[skinSection=\"FORM\"] { background-color: #010203;"), std::string::npos);
-    EXPECT_NE(sheet.find("*[skinSection=\"EDIT\"] { background-color: #0A0B0C;"), std::string::npos);
+    EXPECT_NE(sheet.find("kestrival--toolkit--TForm { background-color: #010203;"), std::string::npos);
+    EXPECT_NE(sheet.find("kestrival--skin--TsEdit, kestrival--skin--TsMemo { background-color: #0A0B0C;"),
+              std::string::npos);
+    // A state follows every selector of the list, not only the last.
+    EXPECT_NE(sheet.find("kestrival--skin--TsEdit:focus, kestrival--skin--TsMemo:focus { border-color: "),
+              std::string::npos);
     EXPECT_NE(sheet.find("1px solid #111213"), std::string::npos);
-    EXPECT_NE(sheet.find("QDialog QPushButton:hover { background-color: #212223;"), std::string::npos);
+    EXPECT_NE(sheet.find("kestrival--skin--TsButton:hover, QDialog QPushButton:hover { background-color: #212223;"),
+              std::string::npos);
     EXPECT_NE(sheet.find("QDialog, QMessageBox { background-color: #313233; }"), std::string::npos);
     // Check boxes paint the form colour, so what lies beneath them stays hidden.
-    EXPECT_NE(sheet.find("*[skinSection=\"CHECKBOX\"] { color: #000000; background-color: #010203;"),
+    EXPECT_NE(sheet.find("kestrival--skin--TsCheckBox { color: #000000; background-color: #010203;"),
               std::string::npos);
 }
