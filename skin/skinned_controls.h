@@ -67,14 +67,31 @@ public:
     // the line edit beneath holds at most about kWindow characters around
     // the cursor, and the rest of the text waits on either side of it; the
     // window moves with the cursor. The edit behaves as one line edit with
-    // the whole text: text() and setText(), unlike QLineEdit's, take the
-    // whole text, and the cursor keys, selection, clipboard, undo and redo
-    // act on all of it. Undo remembers the window's edits as one step each
-    // time the window moves.
+    // the whole text: the cursor keys, the mouse, selection, clipboard, undo
+    // and redo, and what assistive technology reads and writes act on all of
+    // it. QLineEdit's own text(), setText(), cursor and selection calls see
+    // the window alone; the whole text has the calls below. Undo remembers
+    // the window's edits as one step each time the window moves.
     static constexpr qsizetype kWindow = 1024;
 
-    QString text() const;
-    void setText(const QString& text);
+    QString wholeText() const;
+    // As QLineEdit::setText(): the cursor at the end, the history cleared.
+    void setWholeText(const QString& text);
+    qsizetype wholeSize() const;
+    qsizetype wholeCursorPosition() const;
+    // Deselects, as QLineEdit::setCursorPosition().
+    void setWholeCursorPosition(qsizetype position);
+    // The selection's start and end; both the cursor where none is.
+    std::pair<qsizetype, qsizetype> wholeSelection() const;
+    // As QLineEdit::setSelection(): from start over length characters
+    // (backwards where it is negative), the cursor at the far end.
+    void setWholeSelection(qsizetype start, qsizetype length);
+    // Where the character at position shows, or an empty rectangle where it
+    // lies outside the window; and the position a point in the field is at.
+    QRect wholeCharacterRect(qsizetype position) const;
+    qsizetype wholePositionAt(const QPoint& point);
+    // Brings [start, end) into the window, and its start into view.
+    void showWholeRange(qsizetype start, qsizetype end);
 
     TsBoundLabel BoundLabel;
 
@@ -99,11 +116,7 @@ private:
     };
 
     bool windowed() const { return !m_head.isEmpty() || !m_tail.isEmpty(); }
-    qsizetype wholeSize() const;
-    qsizetype wholeCursor() const;
     qsizetype wholeAnchor() const;
-    // The selection's start and end in the whole text.
-    std::pair<qsizetype, qsizetype> selection() const;
     State current() const;
 
     bool handleKey(QKeyEvent* event);

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "skin/skinned_controls.h"
 
+#include "skin/ts_edit_accessible.h"
+
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -138,40 +141,78 @@ private:
 TsEdit::TsEdit(QWidget* parent)
     : QLineEdit(parent)
 {
+    installAccessibleEdit();
     setMaxLength(std::numeric_limits<int>::max());
     // An edit of the window's own clears what an undone step could redo.
     connect(this, &QLineEdit::textEdited, this, [this] { m_redo.clear(); });
 }
 
-QString TsEdit::text() const
+QString TsEdit::wholeText() const
 {
     if (!windowed())
         return QLineEdit::text();
     return m_head + QLineEdit::text() + m_tail;
 }
 
-void TsEdit::setText(const QString& text)
+void TsEdit::setWholeText(const QString& text)
 {
     m_undo.clear();
     m_redo.clear();
     showWindow(text, text.size(), text.size());
 }
 
+void TsEdit::setWholeCursorPosition(qsizetype position)
+{
+    position = std::clamp<qsizetype>(position, 0, wholeSize());
+    moveWindowTo(position, position);
+}
+
+void TsEdit::setWholeSelection(qsizetype start, qsizetype length)
+{
+    const qsizetype size = wholeSize();
+    if (start < 0 || start > size)
+        return;
+    moveWindowTo(std::clamp<qsizetype>(start + length, 0, size), start);
+}
+
+QRect TsEdit::wholeCharacterRect(qsizetype position) const
+{
+    const QString shown = displayText();
+    const qsizetype at = position - m_head.size();
+    if (at < 0 || at >= shown.size())
+        return {};
+    // Measured from the cursor, which the line edit places.
+    const QFontMetrics metrics(font());
+    const QRect cursor = cursorRect();
+    const int origin = cursor.center().x() - metrics.horizontalAdvance(shown.first(cursorPosition()));
+    const qsizetype length = shown[at].isHighSurrogate() && at + 1 < shown.size() ? 2 : 1;
+    return QRect(origin + metrics.horizontalAdvance(shown.first(at)), cursor.top(),
+                 metrics.horizontalAdvance(shown.sliced(at, length)), cursor.height());
+}
+
+qsizetype TsEdit::wholePositionAt(const QPoint& point) { return m_head.size() + cursorPositionAt(point); }
+
+void TsEdit::showWholeRange(qsizetype start, qsizetype end)
+{
+    setWholeCursorPosition(end);
+    setWholeCursorPosition(start);
+}
+
 qsizetype TsEdit::wholeSize() const { return m_head.size() + QLineEdit::text().size() + m_tail.size(); }
 
-qsizetype TsEdit::wholeCursor() const { return m_head.size() + cursorPosition(); }
+qsizetype TsEdit::wholeCursorPosition() const { return m_head.size() + cursorPosition(); }
 
 qsizetype TsEdit::wholeAnchor() const
 {
     if (m_outerAnchor)
         return *m_outerAnchor;
     if (!hasSelectedText())
-        return wholeCursor();
+        return wholeCursorPosition();
     const int start = selectionStart();
     return m_head.size() + (cursorPosition() == start ? selectionEnd() : start);
 }
 
-TsEdit::State TsEdit::current() const { return {m_head, QLineEdit::text(), m_tail, wholeCursor()}; }
+TsEdit::State TsEdit::current() const { return {m_head, QLineEdit::text(), m_tail, wholeCursorPosition()}; }
 
 void TsEdit::showWindow(const QString& text, qsizetype cursor, qsizetype anchor)
 {
@@ -234,7 +275,7 @@ void TsEdit::afterChange()
         moveWindow();
 }
 
-void TsEdit::moveWindow() { moveWindowTo(wholeCursor(), wholeAnchor()); }
+void TsEdit::moveWindow() { moveWindowTo(wholeCursorPosition(), wholeAnchor()); }
 
 void TsEdit::moveWindowTo(qsizetype cursor, qsizetype anchor)
 {
@@ -266,11 +307,14 @@ void TsEdit::keepUndoStep(const State& step)
     }
 }
 
-std::pair<qsizetype, qsizetype> TsEdit::selection() const { return std::minmax(wholeCursor(), wholeAnchor()); }
+std::pair<qsizetype, qsizetype> TsEdit::wholeSelection() const
+{
+    return std::minmax(wholeCursorPosition(), wholeAnchor());
+}
 
 void TsEdit::replaceSelection(const QString& inserted)
 {
-    const auto [from, to] = selection();
+    const auto [from, to] = wholeSelection();
     replaceRange(from, to, inserted);
 }
 
@@ -281,7 +325,7 @@ void TsEdit::replaceRange(qsizetype from, qsizetype to, const QString& inserted)
     keepWindowEdits();
     keepUndoStep(current());
     m_redo.clear();
-    QString text = this->text();
+    QString text = wholeText();
     text.replace(from, to - from, inserted);
     showWindow(text, from + inserted.size(), from + inserted.size());
 }
@@ -289,7 +333,7 @@ void TsEdit::replaceRange(qsizetype from, qsizetype to, const QString& inserted)
 bool TsEdit::paste(QClipboard::Mode mode)
 {
     const QString pasted = QGuiApplication::clipboard()->text(mode);
-    const qsizetype selected = std::abs(wholeCursor() - wholeAnchor());
+    const qsizetype selected = std::abs(wholeCursorPosition() - wholeAnchor());
     if (!windowed() && wholeSize() - selected + pasted.size() <= kWindow)
         return false;
     if (!pasted.isEmpty() || selected > 0)
@@ -307,7 +351,7 @@ void TsEdit::copyRange(qsizetype from, qsizetype to) const
 
 void TsEdit::copySelection() const
 {
-    const auto [from, to] = selection();
+    const auto [from, to] = wholeSelection();
     copyRange(from, to);
 }
 
@@ -368,7 +412,7 @@ bool TsEdit::handleKey(QKeyEvent* event)
     if (!windowed())
         return false;
 
-    const qsizetype cursor = wholeCursor();
+    const qsizetype cursor = wholeCursorPosition();
     const qsizetype anchor = wholeAnchor();
     const qsizetype end = wholeSize();
     const bool outer = m_outerAnchor.has_value();
@@ -484,7 +528,7 @@ void TsEdit::mouseReleaseEvent(QMouseEvent* event)
 {
     // The middle button pastes the selection where the press put the cursor.
     if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
-        select(wholeCursor(), wholeCursor());
+        select(wholeCursorPosition(), wholeCursorPosition());
         if (paste(QClipboard::Selection))
             return;
     }
@@ -550,7 +594,7 @@ void TsEdit::contextMenuEvent(QContextMenuEvent* event)
             QLineEdit::paste();
     });
     if (windowed()) {
-        const bool selected = wholeCursor() != wholeAnchor();
+        const bool selected = wholeCursorPosition() != wholeAnchor();
         redirect("Cu&t", selected, [this] {
             copySelection();
             replaceSelection({});

@@ -4,8 +4,10 @@
 #include "toolkit/error_text.h"
 #include "toolkit/number_conversion.h"
 
+#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
@@ -73,8 +75,22 @@ protected:
         placeInside(available());
     }
 
+public:
+    const QString& message() const { return m_box.text; }
+
 private:
-    void show(qsizetype maxShown) { setText(breakableText(shownText(m_box, maxShown))); }
+    // The marks that isolate the quote and break long runs are for the eye:
+    // what assistive technology reads is the message itself (the label's
+    // name here, the box's value in its own view).
+    void show(qsizetype maxShown)
+    {
+        const QString shown = breakableText(shownText(m_box, maxShown));
+        setText(shown);
+        for (QLabel* label : findChildren<QLabel*>()) {
+            if (label->text() == shown)
+                label->setAccessibleName(m_box.text);
+        }
+    }
 
     QRect available() const
     {
@@ -109,7 +125,31 @@ private:
     ErrorBox m_box;
 };
 
+// What assistive technology reads of an error box: an alert whose value is
+// the message, where Qt's view of a message box gives the text it shows.
+class AccessibleErrorBox : public QAccessibleWidget
+{
+public:
+    explicit AccessibleErrorBox(FittingMessageBox* box)
+        : QAccessibleWidget(box, QAccessible::AlertMessage)
+    { }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return static_cast<const FittingMessageBox*>(widget())->message();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
 } // namespace
+
+QAccessibleInterface* accessibleErrorBox(QObject* object)
+{
+    if (auto* box = dynamic_cast<FittingMessageBox*>(object))
+        return new AccessibleErrorBox(box);
+    return nullptr;
+}
 
 QString shownText(const ErrorBox& box, qsizetype maxShown)
 {

@@ -7,6 +7,8 @@
 #include <exception>
 #include <functional>
 
+class QAccessibleInterface;
+
 namespace kestrival::toolkit {
 
 // Everything a message box shows.
@@ -31,6 +33,10 @@ using ErrorPresenter = std::function<void(const ErrorBox& box, QWidget* owner)>;
 // screen's available area whatever its text, showing less of the text
 // where all of it would not fit.
 void showMessageBox(const ErrorBox& box, QWidget* owner);
+
+// The accessible view of a box that showMessageBox() shows, or null for any
+// other object. The toolkit installs it with its other views.
+QAccessibleInterface* accessibleErrorBox(QObject* object);
 
 // The longest quoted text a box shows in full; longer ones are cut with an
 // ellipsis, since laying out millions of characters would stall the box.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/form.h"
 
+#include "toolkit/error_display.h"
+
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QSizeGrip>
@@ -71,6 +73,8 @@ QAccessibleInterface* accessibleView(const QString& className, QObject* object)
         return new SelectedChildren(widget, QAccessible::Window, namesAControl);
     if (className == QLatin1String(QStatusBar::staticMetaObject.className()))
         return new SelectedChildren(widget, QAccessible::StatusBar, isNoSizeGrip);
+    if (className == QLatin1String(QMessageBox::staticMetaObject.className()))
+        return accessibleErrorBox(widget);
     return nullptr;
 }
 

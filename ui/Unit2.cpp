@@ -97,7 +97,7 @@ Control* field(QWidget* form, const char* name, QRect rect, const QString& text,
         control->setPlainText(text);
         control->setVisible(false);
     } else {
-        control->setText(text);
+        control->setWholeText(text);
     }
     control->setAccessibleName(accessibleName);
     return control;
@@ -244,8 +244,8 @@ void TForm2::scaleForTextHeight(int textHeight, qreal devicePixelRatio)
 void TForm2::sButton1Click(QObject* /*Sender*/)
 {
     calc::CalculationInput input;
-    input.sEdit1 = sEdit1->text().toStdU16String();
-    input.sEdit2 = sEdit2->text().toStdU16String();
+    input.sEdit1 = sEdit1->wholeText().toStdU16String();
+    input.sEdit2 = sEdit2->wholeText().toStdU16String();
 
     sMemo1->setVisible(true);
     sMemo2->setVisible(true);
@@ -256,10 +256,10 @@ void TForm2::sButton1Click(QObject* /*Sender*/)
 
     input.bonus.ticks = {sCheckBox1->isChecked(), sCheckBox2->isChecked(), sCheckBox3->isChecked(),
                          sCheckBox4->isChecked(), sCheckBox5->isChecked(), sCheckBox6->isChecked()};
-    input.bonus.sEdit3 = sEdit3->text().toStdU16String();
-    input.bonus.sEdit4 = sEdit4->text().toStdU16String();
-    input.bonus.sEdit5 = sEdit5->text().toStdU16String();
-    input.bonus.sEdit6 = sEdit6->text().toStdU16String();
+    input.bonus.sEdit3 = sEdit3->wholeText().toStdU16String();
+    input.bonus.sEdit4 = sEdit4->wholeText().toStdU16String();
+    input.bonus.sEdit5 = sEdit5->wholeText().toStdU16String();
+    input.bonus.sEdit6 = sEdit6->wholeText().toStdU16String();
     input.decimalSeparator = toolkit::currentDecimalSeparator();
 
     const calc::CalculationResult result = calc::calculate(input);

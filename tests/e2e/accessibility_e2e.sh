@@ -3,7 +3,8 @@
 # What a screen reader hears: starts the real kestrival binary under Xvfb on
 # a private session bus with the accessibility bus, reads its tree over
 # AT-SPI before and after the first calculation, which it starts through the
-# button's action, and compares both with the window's, line for line.
+# button's action, and compares both with the window's, line for line. A
+# text field set over AT-SPI must read back what was set, a long text too.
 # Usage: accessibility_e2e.sh KESTRIVAL OUTPUT_DIR. Exits 77 (skipped) where the
 # tools are missing, unless CI=true.
 set -uo pipefail
@@ -16,7 +17,7 @@ mkdir -p "$out"
 source "$here/../support/session.sh"
 launcher=/usr/libexec/at-spi-bus-launcher
 [[ -x "$launcher" ]] || lacking "at-spi2-core is not installed"
-require_tools Xvfb dbus-run-session
+require_tools Xvfb dbus-run-session xdotool xclip
 # Debian's interpreter, which has the GObject bindings, before any other.
 python=
 for candidate in /usr/bin/python3 python3; do
@@ -82,6 +83,11 @@ expected=$(
     controls ""
 )
 
+# The field gets a pasted text longer than what its line edit holds, then
+# the one a screen reader's user sets over it; both must read back exactly,
+# and the calculation then takes the second.
+long=$(printf '%05d' $(seq 1 1000) | tr -d '\n')
+
 # This run's logs only.
 rm -f "$out/bus.log" "$out/kestrival.log" "$out/tree.txt"
 # shellcheck disable=SC2016 # expanded by the inner shell
@@ -90,12 +96,13 @@ dbus-run-session -- bash -c '
     launcher=$!
     "$2" >>"$4/kestrival.log" 2>&1 &
     app=$!
-    "$3" "$5" kestrival Рассчитать "Очей ранга (сейчас)=0" "Очей ранга, до повышения=1000" >"$4/tree.txt" 2>>"$4/bus.log"
+    "$3" "$5" kestrival Рассчитать "paste:Очей ранга (сейчас)=$6" "Очей ранга (сейчас)=0" "Очей ранга, до повышения=1000" \
+        >"$4/tree.txt" 2>>"$4/bus.log"
     status=$?
     kill "$app" "$launcher" 2>/dev/null
     wait 2>/dev/null
     exit "$status"
-' accessibility "$launcher" "$program" "$python" "$out" "$here/accessible_tree.py" 2>>"$out/bus.log"
+' accessibility "$launcher" "$program" "$python" "$out" "$here/accessible_tree.py" "$long" 2>>"$out/bus.log"
 status=$?
 if ((status != 0)); then
     echo "FAIL: the tree could not be read (status $status)"

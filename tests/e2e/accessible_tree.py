@@ -3,11 +3,15 @@
 one line per object, indented by depth, with its role and name, and
 "hidden" for an object that is not showing. Waits up to thirty seconds for
 the application to appear. With a button's name after the application's,
-prints the tree, types each TEXT into the text field named FIELD, presses
+prints the tree, sets the text field named FIELD to each TEXT in turn (as
+a screen reader's user does, through the editable text interface) and reads
+it back through the text interface, where it must be TEXT exactly (with
+"paste:" before FIELD, TEXT is pasted into it with the keys instead), presses
 the button through its action, waits until the tree shows something new (up
 to ten seconds) and prints the tree again, after a line "--- after". The
 second reading comes from the same connection, so it sees only what the
-application announced. Usage: accessible_tree.py NAME [BUTTON [FIELD=TEXT...]]"""
+application announced. Usage: accessible_tree.py NAME [BUTTON [[paste:]FIELD=TEXT...]]"""
+import subprocess
 import sys
 import time
 
@@ -49,6 +53,19 @@ def find(name):
     sys.exit("no application named %s on the accessibility bus" % name)
 
 
+def paste(node, text):
+    # The field takes the focus from the client, the window the keyboard's
+    # from the X server; Ctrl+A and Ctrl+V then replace what it holds.
+    subprocess.run(["xclip", "-selection", "clipboard"], input=text.encode(), check=True)
+    node.grab_focus()
+    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Kestrival v 2\\.1$"],
+                            capture_output=True, text=True, check=True).stdout.split()[0]
+    subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "ctrl+a", "ctrl+v"], check=True)
+    deadline = time.monotonic() + 10
+    while node.get_character_count() != len(text) and time.monotonic() < deadline:
+        time.sleep(0.1)
+
+
 app = find(sys.argv[1])
 before, found = tree(app)
 print("\n".join(before))
@@ -58,9 +75,19 @@ if len(sys.argv) > 2:
         sys.exit("no push button named %s" % sys.argv[2])
     for argument in sys.argv[3:]:
         field, text = argument.split("=", 1)
+        pasted = field.startswith("paste:")
+        field = field.removeprefix("paste:")
         if ("text", field) not in found:
             sys.exit("no text field named %s" % field)
-        found[("text", field)].set_text_contents(text)
+        node = found[("text", field)]
+        if pasted:
+            paste(node, text)
+        else:
+            node.set_text_contents(text)
+        count = node.get_character_count()
+        read = node.get_text(0, count)
+        if count != len(text) or read != text:
+            sys.exit("%s set to %d characters reads %d: %.40r..." % (field, len(text), count, read))
     button.do_action(0)
     deadline = time.monotonic() + 10
     after = before

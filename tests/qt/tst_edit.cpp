@@ -49,16 +49,22 @@ struct Outcome
     QString clipboard;
 };
 
+// The whole text of either kind of edit.
+QString textOf(const QLineEdit* edit) { return edit->text(); }
+QString textOf(const TsEdit* edit) { return edit->wholeText(); }
+void setTextOf(QLineEdit* edit, const QString& text) { edit->setText(text); }
+void setTextOf(TsEdit* edit, const QString& text) { edit->setWholeText(text); }
+
 // The same text and keys in an edit, from a clipboard that holds the given
 // text; the edit's history goes with its old text.
 template<typename Edit>
 Outcome run(Edit* edit, const QString& text, const QString& clipboard, const QString& keys)
 {
-    edit->setText(text);
+    setTextOf(edit, text);
     edit->setFocus();
     QGuiApplication::clipboard()->setText(clipboard);
     press(edit, keys);
-    return {edit->text(), QGuiApplication::clipboard()->text()};
+    return {textOf(edit), QGuiApplication::clipboard()->text()};
 }
 
 } // namespace
@@ -156,7 +162,7 @@ void EditTest::keysActOnTheWholeText()
 void EditTest::contextMenuActsOnTheWholeText()
 {
     const QString text = counting(kLong);
-    m_edit->setText(text);
+    m_edit->setWholeText(text);
     m_edit->setFocus();
     // Chooses the menu's item of that caption (the shortcut after a tab).
     const auto choose = [this](const QString& caption) {
@@ -178,18 +184,18 @@ void EditTest::contextMenuActsOnTheWholeText()
     choose(QStringLiteral("&Copy"));
     QCOMPARE(QGuiApplication::clipboard()->text(), text);
     choose(QStringLiteral("Delete"));
-    QCOMPARE(m_edit->text(), QString());
+    QCOMPARE(m_edit->wholeText(), QString());
     choose(QStringLiteral("&Undo"));
-    QCOMPARE(m_edit->text(), text);
+    QCOMPARE(m_edit->wholeText(), text);
     QGuiApplication::clipboard()->setText(text);
     choose(QStringLiteral("&Paste"));
-    QCOMPARE(m_edit->text(), text + text);
+    QCOMPARE(m_edit->wholeText(), text + text);
 }
 
 void EditTest::theLineEditHoldsOnlyAWindow()
 {
     const QString huge(10'000'000, QLatin1Char('7'));
-    m_edit->setText(QString());
+    m_edit->setWholeText(QString());
     m_edit->setFocus();
     QGuiApplication::clipboard()->setText(huge);
     QTest::keyClick(m_edit, Qt::Key_V, Qt::ControlModifier);
@@ -198,7 +204,7 @@ void EditTest::theLineEditHoldsOnlyAWindow()
         press(m_edit, keys);
         QVERIFY2(m_edit->QLineEdit::text().size() <= 2 * TsEdit::kWindow, qPrintable(keys));
     }
-    QCOMPARE(m_edit->text(), huge);
+    QCOMPARE(m_edit->wholeText(), huge);
 }
 
 QTEST_MAIN(EditTest)

@@ -202,8 +202,8 @@ void HighDpiTest::layoutFollowsTheRuleInDevicePixels()
             QVERIFY2(box->sizeHint().width() <= box->width(), placed.name);
     }
 
-    form.sEdit1->setText(QStringLiteral("0"));
-    form.sEdit2->setText(QStringLiteral("1000"));
+    form.sEdit1->setWholeText(QStringLiteral("0"));
+    form.sEdit2->setWholeText(QStringLiteral("1000"));
     form.sButton1->click();
     for (const kestrival::skin::TsMemo* list : {form.sMemo1, form.sMemo2, form.sMemo3}) {
         QCOMPARE(list->verticalScrollBar()->singleStep(), lineSpacing);

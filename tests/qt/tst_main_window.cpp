@@ -7,6 +7,7 @@
 #include "toolkit/fonts.h"
 #include "ui/Unit2.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -96,6 +98,8 @@ private slots:
     void shownTextCutsAndIsolatesTheQuote_data();
     void shownTextCutsAndIsolatesTheQuote();
     void hugeRankTextIsShownAbridged();
+    void errorBoxReadsOutTheMessage_data();
+    void errorBoxReadsOutTheMessage();
     void pastedTextReachesTheRules_data();
     void pastedTextReachesTheRules();
     void decimalSeparatorIsReadOnEveryRun_data();
@@ -134,8 +138,8 @@ void MainWindowTest::cleanup()
 
 void MainWindowTest::calculate(const QString& now, const QString& promotion)
 {
-    m_form->sEdit1->setText(now);
-    m_form->sEdit2->setText(promotion);
+    m_form->sEdit1->setWholeText(now);
+    m_form->sEdit2->setWholeText(promotion);
     m_form->sButton1->click();
 }
 
@@ -196,8 +200,8 @@ void MainWindowTest::initialState()
         QCOMPARE(widget->height(), rect.height());
     QCOMPARE(widget->isVisibleTo(m_form.get()), visible);
 
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        QCOMPARE(edit->text(), text);
+    if (auto* edit = qobject_cast<kestrival::skin::TsEdit*>(widget)) {
+        QCOMPARE(edit->wholeText(), text);
         QCOMPARE(edit->maxLength(), std::numeric_limits<int>::max());
     } else if (auto* memo = qobject_cast<QTextEdit*>(widget)) {
         QCOMPARE(memo->toPlainText(), text);
@@ -613,8 +617,8 @@ void MainWindowTest::listLinesAreTheTextHeightApart()
 
 void MainWindowTest::enterInARankFieldCalculatesNothing()
 {
-    m_form->sEdit1->setText(QStringLiteral("0"));
-    m_form->sEdit2->setText(QStringLiteral("1000"));
+    m_form->sEdit1->setWholeText(QStringLiteral("0"));
+    m_form->sEdit2->setWholeText(QStringLiteral("1000"));
     QSignalSpy clicks(m_form->sButton1, &QPushButton::clicked);
     QTest::keyClick(m_form->sEdit1, Qt::Key_Return);
     QTest::keyClick(m_form->sEdit2, Qt::Key_Enter);
@@ -657,7 +661,7 @@ void MainWindowTest::conversionErrorShowsTheBoxAndEmptiesTheLists()
     QFETCH(QString, text);
 
     m_form->sCheckBox1->setChecked(boosterTicked);
-    m_form->sEdit4->setText(QStringLiteral("p"));
+    m_form->sEdit4->setWholeText(QStringLiteral("p"));
     calculate(now, promotion);
     QCOMPARE(m_boxes.size(), 1u);
     QCOMPARE(m_boxes.front().caption, QStringLiteral("kestrival_qt_tests"));
@@ -668,7 +672,7 @@ void MainWindowTest::conversionErrorShowsTheBoxAndEmptiesTheLists()
         QVERIFY(memo->isVisibleTo(m_form.get()));
         QCOMPARE(memo->toPlainText(), QString());
     }
-    QCOMPARE(m_form->sEdit2->text(), promotion); // what the user typed stays
+    QCOMPARE(m_form->sEdit2->wholeText(), promotion); // what the user typed stays
 
     m_form->sCheckBox1->setChecked(false);
     calculate(QStringLiteral("0"), QStringLiteral("1000"));
@@ -830,11 +834,55 @@ void MainWindowTest::shownTextCutsAndIsolatesTheQuote()
     }
 }
 
+void MainWindowTest::errorBoxReadsOutTheMessage_data()
+{
+    QTest::addColumn<QString>("promotion");
+    QTest::addColumn<QString>("message");
+    const QString huge(3 * kestrival::toolkit::kMaxQuotedInBox, QLatin1Char('7'));
+    // clang-format off
+    QTest::newRow("a short quote")           << "1.5" << "''1.5'' is not a valid integer value.";
+    QTest::newRow("a right-to-left quote")   << "\u05D0\u05D1" << "''\u05D0\u05D1'' is not a valid integer value.";
+    QTest::newRow("a quote the box abridges") << huge + "x" << "''" + huge + "x'' is not a valid integer value.";
+    // clang-format on
+}
+
+// The box isolates the quote and breaks long runs for the eye alone: what
+// assistive technology reads of it is the message itself, with its full stop.
+void MainWindowTest::errorBoxReadsOutTheMessage()
+{
+    QFETCH(QString, promotion);
+    QFETCH(QString, message);
+    cleanup();
+    m_form = std::make_unique<TForm2>(nullptr, kNoSkins);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QStringList read;
+    kestrival::tests::ModalBoxHandler handler([&](QMessageBox* box) {
+        const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+            for (const QAccessible::Text kind : {QAccessible::Name, QAccessible::Description, QAccessible::Value}) {
+                if (const QString text = node->text(kind); !text.isEmpty())
+                    read << text;
+            }
+            for (int i = 0; i < node->childCount(); ++i)
+                walk(node->child(i));
+        };
+        walk(QAccessible::queryAccessibleInterface(box));
+        box->button(QMessageBox::Ok)->click();
+    });
+    calculate(QStringLiteral("1"), promotion);
+    QVERIFY(handler.handled());
+    QVERIFY2(read.contains(message), qPrintable(read.join(QLatin1Char('|')).left(300)));
+    for (const QString& text : std::as_const(read)) {
+        for (const char16_t mark : {u'\u2068', u'\u2069', u'\u200B'})
+            QVERIFY2(!text.contains(QChar(mark)), qPrintable(text.left(300)));
+    }
+}
+
 void MainWindowTest::hugeRankTextIsShownAbridged()
 {
     const QString huge(10'000'000, QLatin1Char('7'));
-    m_form->sEdit1->setText(QStringLiteral("0"));
-    m_form->sEdit2->setText(huge);
+    m_form->sEdit1->setWholeText(QStringLiteral("0"));
+    m_form->sEdit2->setWholeText(huge);
     QElapsedTimer timer;
     timer.start();
     m_form->sButton1->click();
@@ -883,14 +931,14 @@ void MainWindowTest::pastedTextReachesTheRules()
                                   m_form->sCheckBox4, m_form->sCheckBox5, m_form->sCheckBox6};
     for (qsizetype i = 0; i < boxes.size(); ++i)
         boxes[i]->setChecked(ticks[i] == QLatin1Char('1'));
-    m_form->sEdit1->setText(QStringLiteral("0"));
-    m_form->sEdit2->setText(QStringLiteral("1000"));
+    m_form->sEdit1->setWholeText(QStringLiteral("0"));
+    m_form->sEdit2->setWholeText(QStringLiteral("1000"));
     auto* edit = m_form->findChild<kestrival::skin::TsEdit*>(field);
     QGuiApplication::clipboard()->setText(text);
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(edit->text(), text);
+    QCOMPARE(edit->wholeText(), text);
     m_form->sButton1->click();
     QCOMPARE(m_boxes.size(), 1u);
     QCOMPARE(m_boxes.front().text.size(), message.size());
@@ -930,7 +978,7 @@ void MainWindowTest::decimalSeparatorIsReadOnEveryRun()
     }
     const QString percentage = QStringLiteral("1") + separator + QStringLiteral("5");
     m_form->sCheckBox1->setChecked(true);
-    m_form->sEdit4->setText(percentage);
+    m_form->sEdit4->setWholeText(percentage);
     calculate(QStringLiteral("0"), QStringLiteral("1000"));
     const std::size_t boxesInTheLocale = m_boxes.size();
     const QString linesInTheLocale = m_form->sMemo1->toPlainText();
