@@ -104,6 +104,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -113,6 +114,8 @@ private:
         QString shown;
         QString tail;
         qsizetype cursor = 0;
+        // The selection's other end; the cursor where none is.
+        qsizetype anchor = 0;
     };
 
     bool windowed() const { return !m_head.isEmpty() || !m_tail.isEmpty(); }
@@ -130,7 +133,8 @@ private:
     void keepWindowEdits();
     void keepUndoStep(const State& step);
     void replaceSelection(const QString& inserted);
-    void replaceRange(qsizetype from, qsizetype to, const QString& inserted);
+    // With newStep false, the replacement joins the history's latest step.
+    void replaceRange(qsizetype from, qsizetype to, const QString& inserted, bool newStep = true);
     bool paste(QClipboard::Mode mode);
     void copyRange(qsizetype from, qsizetype to) const;
     void copySelection() const;
@@ -146,6 +150,9 @@ private:
     // The selection's anchor where it lies outside the window; the line
     // edit then shows the selection from the window's edge.
     std::optional<qsizetype> m_outerAnchor;
+    // An input method composes where it has taken away a selection that
+    // reached beyond the window; its commit joins that step.
+    bool m_composingOverSelection = false;
     // The text as the window was last set, what its own undo goes back to.
     State m_windowSet;
     QList<State> m_undo;

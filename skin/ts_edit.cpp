@@ -212,7 +212,10 @@ qsizetype TsEdit::wholeAnchor() const
     return m_head.size() + (cursorPosition() == start ? selectionEnd() : start);
 }
 
-TsEdit::State TsEdit::current() const { return {m_head, QLineEdit::text(), m_tail, wholeCursorPosition()}; }
+TsEdit::State TsEdit::current() const
+{
+    return {m_head, QLineEdit::text(), m_tail, wholeCursorPosition(), wholeAnchor()};
+}
 
 void TsEdit::showWindow(const QString& text, qsizetype cursor, qsizetype anchor)
 {
@@ -279,6 +282,14 @@ void TsEdit::moveWindow() { moveWindowTo(wholeCursorPosition(), wholeAnchor()); 
 
 void TsEdit::moveWindowTo(qsizetype cursor, qsizetype anchor)
 {
+    // Within the window the line edit moves the cursor itself, and keeps
+    // its own history.
+    const qsizetype start = m_head.size();
+    const qsizetype end = start + QLineEdit::text().size();
+    if (cursor >= start + (m_head.isEmpty() ? 0 : kMargin) && cursor <= end - (m_tail.isEmpty() ? 0 : kMargin)) {
+        select(anchor, cursor);
+        return;
+    }
     keepWindowEdits();
     const QString shown = QLineEdit::text();
     const QString head = m_head;
@@ -318,12 +329,14 @@ void TsEdit::replaceSelection(const QString& inserted)
     replaceRange(from, to, inserted);
 }
 
-void TsEdit::replaceRange(qsizetype from, qsizetype to, const QString& inserted)
+void TsEdit::replaceRange(qsizetype from, qsizetype to, const QString& inserted, bool newStep)
 {
     if (from == to && inserted.isEmpty())
         return;
-    keepWindowEdits();
-    keepUndoStep(current());
+    if (newStep) {
+        keepWindowEdits();
+        keepUndoStep(current());
+    }
     m_redo.clear();
     QString text = wholeText();
     text.replace(from, to - from, inserted);
@@ -379,7 +392,8 @@ void TsEdit::redoEdit()
     }
 }
 
-void TsEdit::restore(const State& step) { placeWindow({step.head, step.shown, step.tail}, step.cursor, step.cursor); }
+// As the line edit's undo does, a step brings back the selection too.
+void TsEdit::restore(const State& step) { placeWindow({step.head, step.shown, step.tail}, step.cursor, step.anchor); }
 
 qsizetype TsEdit::wordStartBefore(qsizetype position) const
 {
@@ -499,11 +513,25 @@ void TsEdit::keyPressEvent(QKeyEvent* event)
 
 void TsEdit::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (m_outerAnchor && !event->commitString().isEmpty()) {
-        replaceSelection(event->commitString());
+    // What an input method composes or commits replaces the selection, as
+    // in the line edit: all of it, where it reaches beyond the window, and
+    // in one step of the history with what is committed in its place.
+    const QString commit = event->commitString();
+    if (m_outerAnchor && (!commit.isEmpty() || !event->preeditString().isEmpty())) {
+        replaceSelection({});
+        m_composingOverSelection = true;
+    }
+    if (m_composingOverSelection && !commit.isEmpty()) {
+        m_composingOverSelection = false;
+        QInputMethodEvent rest(event->preeditString(), event->attributes());
+        QLineEdit::inputMethodEvent(&rest);
+        const qsizetype at = wholeCursorPosition();
+        replaceRange(at, at, commit, false);
         event->accept();
         return;
     }
+    if (event->preeditString().isEmpty())
+        m_composingOverSelection = false;
     QLineEdit::inputMethodEvent(event);
     afterChange();
 }
@@ -604,6 +632,14 @@ void TsEdit::contextMenuEvent(QContextMenuEvent* event)
         redirect("Select All", true, [this] { selectWhole(); });
     }
     menu->popup(event->globalPos());
+}
+
+void TsEdit::dragMoveEvent(QDragMoveEvent* event)
+{
+    // The line edit shows where a drop would go by moving its cursor there,
+    // which ends the selection.
+    QLineEdit::dragMoveEvent(event);
+    afterChange();
 }
 
 void TsEdit::dropEvent(QDropEvent* event)

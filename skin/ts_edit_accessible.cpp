@@ -154,7 +154,6 @@ public:
     void insertText(int offset, const QString& text) override
     {
         edit()->setWholeText(edit()->wholeText().insert(offset, text));
-        edit()->setWholeCursorPosition(offset + text.size());
     }
 
     void replaceText(int startOffset, int endOffset, const QString& text) override

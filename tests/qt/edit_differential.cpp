@@ -1,0 +1,663 @@
+// SPDX-License-Identifier: MIT
+// The skinned edit against a plain QLineEdit, side by side: random sequences
+// of what a user and assistive technology do to a field (keys with and
+// without Shift, Ctrl and AltGr, typing, the clipboards, undo and redo,
+// setting the whole text, focus changes, input methods, the context menu,
+// clicks, drops, and the accessible calls), over texts shorter and much
+// longer than the edit's window, compared after every step: the text, the
+// cursor, the selection, the clipboard and (where the platform has one) the
+// primary selection. A divergence prints its seed and a shortest sequence
+// that still shows it.
+//
+// Usage: kestrival_edit_differential [--seeds FIRST-LAST] [--steps N]
+//                                    [--seconds S] [--without KIND,...]
+// Runs each seed's sequence of N steps (default 200); with --seconds, goes
+// on to further seeds until the time is spent; --without leaves out steps of
+// the kinds named (text, key, clipboard, focus, input, menu, click, double,
+// drop, dragover, accessible). Exits 1 on a divergence.
+#include "skin/skinned_controls.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <random>
+
+using kestrival::skin::TsEdit;
+
+namespace {
+
+// One step, with everything it needs, so that a sequence replays exactly.
+struct Step
+{
+    enum Kind {
+        SetText, // setText()/setWholeText() with text
+        Key, // key with modifiers, and the text it types
+        Clipboard, // the clipboard set to text
+        Focus, // Tab away to the button and Shift+Tab back
+        InputMethod, // text committed by an input method
+        Menu, // the context menu's action named text
+        Click, // a click on the character at position a, button b
+        DoubleClick, // a double click on the character at position a
+        Drop, // text dropped onto the character at position a
+        DragOver, // text dragged over the field and away, not dropped
+        Accessible, // an accessible call: a is which, b and c its offsets
+    };
+    Kind kind = SetText;
+    QString text;
+    int key = 0;
+    Qt::KeyboardModifiers modifiers;
+    qsizetype a = 0;
+    qsizetype b = 0;
+    qsizetype c = 0;
+};
+
+// The kinds of step by name, as --without takes them.
+const QStringList kKindNames{QStringLiteral("text"),     QStringLiteral("key"),       QStringLiteral("clipboard"),
+                             QStringLiteral("focus"),    QStringLiteral("input"),     QStringLiteral("menu"),
+                             QStringLiteral("click"),    QStringLiteral("double"),    QStringLiteral("drop"),
+                             QStringLiteral("dragover"), QStringLiteral("accessible")};
+
+enum AccessibleCall { SetValue, Insert, Delete, Replace, SetSelection, SetCursor, AccessibleCalls };
+
+// A text as a line: long runs of one character shortened to "7×1025", and
+// characters outside printable ASCII as \u escapes.
+QString spelled(const QString& text)
+{
+    const auto characterAt
+        = [&text](qsizetype i) { return text.sliced(i, text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1); };
+    QString out;
+    for (qsizetype i = 0; i < text.size();) {
+        const QString c = characterAt(i);
+        qsizetype run = 1;
+        while (i + run * c.size() < text.size() && characterAt(i + run * c.size()) == c)
+            ++run;
+        QString shown;
+        for (const QChar unit : c)
+            shown += unit.unicode() < 0x20 || unit.unicode() >= 0x7F
+                ? QStringLiteral("\\u%1").arg(int(unit.unicode()), 4, 16, QLatin1Char('0'))
+                : QString(unit);
+        out += run > 4 ? QStringLiteral("%1×%2").arg(shown).arg(run) : shown.repeated(run);
+        i += run * c.size();
+    }
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+QString describe(const Step& step)
+{
+    switch (step.kind) {
+    case Step::SetText:
+        return QStringLiteral("set text ") + spelled(step.text);
+    case Step::Key: {
+        const QKeySequence key(QKeyCombination(step.modifiers, Qt::Key(step.key == Qt::Key_unknown ? 0 : step.key)));
+        return QStringLiteral("key ") + key.toString(QKeySequence::PortableText)
+            + (step.text.isEmpty() ? QString() : QStringLiteral(" typing ") + spelled(step.text));
+    }
+    case Step::Clipboard:
+        return QStringLiteral("clipboard ") + spelled(step.text);
+    case Step::Focus:
+        return QStringLiteral("Tab away and back");
+    case Step::InputMethod:
+        return QStringLiteral("input method commits ") + spelled(step.text);
+    case Step::Menu:
+        return QStringLiteral("context menu ") + step.text;
+    case Step::Click:
+        return QStringLiteral("click %1 at character %2").arg(step.b).arg(step.a);
+    case Step::DoubleClick:
+        return QStringLiteral("double click at character %1").arg(step.a);
+    case Step::Drop:
+        return QStringLiteral("drop %1 at character %2").arg(spelled(step.text)).arg(step.a);
+    case Step::DragOver:
+        return QStringLiteral("drag %1 over character %2 and away").arg(spelled(step.text)).arg(step.a);
+    case Step::Accessible: {
+        static const char* const names[]
+            = {"setText", "insertText", "deleteText", "replaceText", "setSelection", "setCursorPosition"};
+        return QStringLiteral("accessible %1(%2, %3) %4")
+            .arg(QLatin1String(names[step.a]))
+            .arg(step.b)
+            .arg(step.c)
+            .arg(step.text.isEmpty() ? QString() : spelled(step.text));
+    }
+    }
+    return {};
+}
+
+// What a field is in after a step.
+struct State
+{
+    QString text;
+    qsizetype cursor = 0;
+    qsizetype selectionStart = 0;
+    qsizetype selectionEnd = 0;
+    QString clipboard;
+    QString selection;
+
+    bool operator==(const State&) const = default;
+};
+
+QString describe(const State& state)
+{
+    return QStringLiteral("text %1 (%2), cursor %3, selection [%4, %5), clipboard %6, primary %7")
+        .arg(spelled(state.text))
+        .arg(state.text.size())
+        .arg(state.cursor)
+        .arg(state.selectionStart)
+        .arg(state.selectionEnd)
+        .arg(spelled(state.clipboard), spelled(state.selection));
+}
+
+// A field in a window of its own, beside a button to Tab to.
+class Field
+{
+public:
+    explicit Field(QLineEdit* edit)
+        : m_edit(edit)
+    {
+        auto* layout = new QVBoxLayout(&m_window);
+        layout->addWidget(edit);
+        layout->addWidget(new QPushButton(QStringLiteral("Button"), &m_window));
+        edit->setFixedSize(121, 21);
+        edit->setMaxLength(std::numeric_limits<int>::max());
+        m_window.show();
+        (void)QTest::qWaitForWindowExposed(&m_window);
+    }
+
+    virtual ~Field() = default;
+    QLineEdit* edit() const { return m_edit; }
+
+    virtual QString text() const { return m_edit->text(); }
+    virtual void setText(const QString& text) { m_edit->setText(text); }
+    virtual qsizetype cursor() const { return m_edit->cursorPosition(); }
+    virtual std::pair<qsizetype, qsizetype> selection() const
+    {
+        if (!m_edit->hasSelectedText())
+            return {cursor(), cursor()};
+        return {m_edit->selectionStart(), m_edit->selectionEnd()};
+    }
+
+    void activate()
+    {
+        QApplication::setActiveWindow(&m_window);
+        if (!m_edit->hasFocus() && !m_window.focusWidget())
+            m_edit->setFocus();
+    }
+
+    State state() const
+    {
+        const auto [start, end] = selection();
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        return {text(),
+                cursor(),
+                start,
+                end,
+                clipboard->text(),
+                clipboard->supportsSelection() ? clipboard->text(QClipboard::Selection) : QString()};
+    }
+
+    virtual qsizetype positionAt(const QPoint& point) const { return m_edit->cursorPositionAt(point); }
+
+    // The positions at the field's left and right edges: what it shows.
+    std::pair<qsizetype, qsizetype> shownRange() const
+    {
+        m_edit->repaint();
+        const int y = m_edit->height() / 2;
+        return {positionAt(QPoint(0, y)), positionAt(QPoint(m_edit->width() - 1, y))};
+    }
+
+    // A point that a click puts the cursor at position from, the middle of
+    // those that do; none where position does not show. The position grows
+    // with x across the field, so the ends are found by halving.
+    std::optional<QPoint> pointAt(qsizetype position) const
+    {
+        const int y = m_edit->height() / 2;
+        const auto firstFrom = [&](auto beyond) {
+            int low = 0;
+            int high = m_edit->width();
+            while (low < high) {
+                const int middle = (low + high) / 2;
+                if (beyond(positionAt(QPoint(middle, y))))
+                    high = middle;
+                else
+                    low = middle + 1;
+            }
+            return low;
+        };
+        const int first = firstFrom([&](qsizetype at) { return at >= position; });
+        const int end = firstFrom([&](qsizetype at) { return at > position; });
+        if (first >= end)
+            return std::nullopt;
+        return QPoint((first + end - 1) / 2, y);
+    }
+
+private:
+    QWidget m_window;
+    QLineEdit* m_edit;
+};
+
+class SkinnedField : public Field
+{
+public:
+    SkinnedField()
+        : Field(new TsEdit(nullptr))
+    { }
+
+    TsEdit* skinned() const { return static_cast<TsEdit*>(edit()); }
+    QString text() const override { return skinned()->wholeText(); }
+    void setText(const QString& text) override { skinned()->setWholeText(text); }
+    qsizetype cursor() const override { return skinned()->wholeCursorPosition(); }
+    std::pair<qsizetype, qsizetype> selection() const override { return skinned()->wholeSelection(); }
+    qsizetype positionAt(const QPoint& point) const override { return skinned()->wholePositionAt(point); }
+};
+
+void sendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+// Chooses the menu's action of that caption, where it is enabled.
+void chooseFromMenu(QLineEdit* edit, const QString& caption)
+{
+    const QPoint at(5, 5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
+    QCoreApplication::sendEvent(edit, &event);
+    for (QMenu* menu : edit->findChildren<QMenu*>()) {
+        for (QAction* action : menu->actions()) {
+            if (action->text().section(QLatin1Char('\t'), 0, 0) == caption && action->isEnabled()) {
+                action->trigger();
+                break;
+            }
+        }
+        menu->close();
+        delete menu;
+    }
+}
+
+void drag(QLineEdit* edit, const QString& text, QPoint at, bool dropped)
+{
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &move);
+    if (dropped) {
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit, &drop);
+    } else {
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(edit, &leave);
+    }
+}
+
+void accessibleCall(QLineEdit* edit, const Step& step)
+{
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(edit);
+    QAccessibleTextInterface* text = view->textInterface();
+    QAccessibleEditableTextInterface* editable = view->editableTextInterface();
+    const int size = text->characterCount();
+    const int from = int(std::min<qsizetype>(step.b, size));
+    const int to = int(std::clamp<qsizetype>(step.c, from, size));
+    switch (AccessibleCall(step.a)) {
+    case SetValue:
+        view->setText(QAccessible::Value, step.text);
+        break;
+    case Insert:
+        editable->insertText(from, step.text);
+        break;
+    case Delete:
+        editable->deleteText(from, to);
+        break;
+    case Replace:
+        editable->replaceText(from, to, step.text);
+        break;
+    case SetSelection:
+        text->setSelection(0, from, to);
+        break;
+    case SetCursor:
+        text->setCursorPosition(from);
+        break;
+    case AccessibleCalls:
+        break;
+    }
+}
+
+// Does a step to one field. The text positions a mouse step names are found
+// in that field; a step whose character does not show there does nothing.
+void apply(Field& field, const Step& step)
+{
+    field.activate();
+    QLineEdit* edit = field.edit();
+    // The line edit places its text, and so what shows, when it paints.
+    edit->repaint();
+    switch (step.kind) {
+    case Step::SetText:
+        field.setText(step.text);
+        break;
+    case Step::Key:
+        sendKey(edit, step.key, step.modifiers, step.text);
+        break;
+    case Step::Clipboard:
+        QGuiApplication::clipboard()->setText(step.text);
+        break;
+    case Step::Focus:
+        sendKey(QApplication::focusWidget() ? QApplication::focusWidget() : edit, Qt::Key_Tab, Qt::NoModifier, {});
+        sendKey(QApplication::focusWidget() ? QApplication::focusWidget() : edit, Qt::Key_Backtab, Qt::ShiftModifier,
+                {});
+        break;
+    case Step::InputMethod: {
+        QInputMethodEvent preedit(step.text, {});
+        QCoreApplication::sendEvent(edit, &preedit);
+        QInputMethodEvent commit;
+        commit.setCommitString(step.text);
+        QCoreApplication::sendEvent(edit, &commit);
+        break;
+    }
+    case Step::Menu:
+        chooseFromMenu(edit, step.text);
+        break;
+    case Step::Click:
+        if (const auto at = field.pointAt(step.a))
+            QTest::mouseClick(edit, Qt::MouseButton(step.b), {}, *at);
+        break;
+    case Step::DoubleClick:
+        if (const auto at = field.pointAt(step.a))
+            QTest::mouseDClick(edit, Qt::LeftButton, {}, *at);
+        break;
+    case Step::Drop:
+        if (const auto at = field.pointAt(step.a))
+            drag(edit, step.text, *at, true);
+        break;
+    case Step::DragOver:
+        if (const auto at = field.pointAt(step.a))
+            drag(edit, step.text, *at, false);
+        break;
+    case Step::Accessible:
+        accessibleCall(edit, step);
+        break;
+    }
+    edit->repaint();
+}
+
+// The characters texts are made of: digits, letters, blanks, punctuation,
+// Cyrillic, a surrogate pair, a joiner, a combining mark, a soft hyphen and
+// a private-use character.
+const QStringList kCharacters{QStringLiteral("0"),      QStringLiteral("7"),      QStringLiteral("a"),
+                              QStringLiteral("Z"),      QStringLiteral(" "),      QStringLiteral("."),
+                              QStringLiteral("-"),      QStringLiteral("ж"),      QStringLiteral("\U0001F600"),
+                              QStringLiteral("\u200D"), QStringLiteral("\u0301"), QStringLiteral("\u00AD"),
+                              QStringLiteral("\uE000")};
+
+class Generator
+{
+public:
+    explicit Generator(quint64 seed)
+        : m_random(seed)
+    { }
+
+    qsizetype below(qsizetype n) { return std::uniform_int_distribution<qsizetype>(0, n - 1)(m_random); }
+    bool chance(int percent) { return below(100) < percent; }
+
+    QString character() { return kCharacters[below(kCharacters.size())]; }
+
+    // Mostly short, often longer than the window, now and then much longer.
+    QString text()
+    {
+        const qsizetype size = chance(55) ? below(12) : chance(80) ? 900 + below(2400) : 20'000 + below(20'000);
+        QString out;
+        // Long texts are runs of a few characters, as pasted numbers are.
+        while (out.size() < size) {
+            const QString c = character();
+            const qsizetype run = chance(70) ? 1 : 1 + below(size);
+            out += c.repeated(std::min(run, size - out.size() + 1));
+        }
+        return out;
+    }
+
+    // Steps of the kinds left out are drawn again.
+    Step step(qsizetype size, const QList<Step::Kind>& leftOut)
+    {
+        for (;;) {
+            Step drawn = anyStep(size);
+            if (!leftOut.contains(drawn.kind))
+                return drawn;
+        }
+    }
+
+    Step anyStep(qsizetype size)
+    {
+        Step step;
+        const qsizetype roll = below(100);
+        const auto position = [&] { return below(size + 2); };
+        if (roll < 6) {
+            step.kind = Step::SetText;
+            step.text = text();
+        } else if (roll < 50) {
+            step.kind = Step::Key;
+            const int keys[] = {Qt::Key_Left,   Qt::Key_Right, Qt::Key_Home,      Qt::Key_End,  Qt::Key_Backspace,
+                                Qt::Key_Delete, Qt::Key_A,     Qt::Key_C,         Qt::Key_X,    Qt::Key_V,
+                                Qt::Key_Z,      Qt::Key_Y,     Qt::Key_K,         Qt::Key_U,    Qt::Key_Insert,
+                                Qt::Key_Up,     Qt::Key_Down,  Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Right};
+            step.key = keys[below(std::size(keys))];
+            const Qt::KeyboardModifiers modifiers[]
+                = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier, Qt::ControlModifier | Qt::ShiftModifier};
+            step.modifiers = modifiers[below(std::size(modifiers))];
+        } else if (roll < 66) {
+            step.kind = Step::Key;
+            step.text = character();
+            const QChar first = step.text.front();
+            step.key
+                = first.isLetterOrNumber() && first.unicode() < 0x80 ? first.toUpper().unicode() : int(Qt::Key_unknown);
+            const Qt::KeyboardModifiers modifiers[]
+                = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier | Qt::AltModifier};
+            step.modifiers = modifiers[below(std::size(modifiers))];
+        } else if (roll < 70) {
+            step.kind = Step::Clipboard;
+            step.text = text();
+        } else if (roll < 73) {
+            step.kind = Step::Focus;
+        } else if (roll < 76) {
+            step.kind = Step::InputMethod;
+            step.text = character();
+        } else if (roll < 80) {
+            step.kind = Step::Menu;
+            const char* const captions[] = {"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"};
+            step.text = QString::fromLatin1(captions[below(std::size(captions))]);
+        } else if (roll < 85) {
+            step.kind = Step::Click;
+            step.a = position();
+            const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+            step.b = buttons[below(std::size(buttons))];
+        } else if (roll < 88) {
+            step.kind = Step::DoubleClick;
+            step.a = position();
+        } else if (roll < 90) {
+            step.kind = Step::Drop;
+            step.a = position();
+            step.text = chance(50) ? character() : text();
+        } else if (roll < 92) {
+            step.kind = Step::DragOver;
+            step.a = position();
+            step.text = character();
+        } else {
+            step.kind = Step::Accessible;
+            step.a = below(AccessibleCalls);
+            step.b = position();
+            step.c = step.b + below(std::max<qsizetype>(size, 1) + 1);
+            step.text = chance(80) ? character() : text();
+        }
+        return step;
+    }
+
+private:
+    std::mt19937_64 m_random;
+};
+
+// The steps that land where the mouse points.
+bool pointed(Step::Kind kind)
+{
+    return kind == Step::Click || kind == Step::DoubleClick || kind == Step::Drop || kind == Step::DragOver;
+}
+
+// How many of those were left out because the fields showed different parts.
+qsizetype g_unpointed = 0;
+
+// Where the two may differ, and why that is right. Each names the kind of
+// step after which the states may differ.
+struct Allowed
+{
+    const char* why;
+    std::function<bool(const Step&)> applies;
+};
+
+const std::vector<Allowed>& allowed()
+{
+    static const std::vector<Allowed> list{};
+    return list;
+}
+
+// Runs the steps on fresh fields from the same state; the index of the first
+// step after which they differ, or -1.
+qsizetype firstDivergence(const QList<Step>& steps, QString* report = nullptr)
+{
+    Field plain(new QLineEdit);
+    SkinnedField skinned;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    if (clipboard->supportsSelection())
+        clipboard->clear(QClipboard::Selection);
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        // A step of the mouse or a drag lands on what each field shows; where
+        // they show different parts of the text, it is left out of both.
+        if (pointed(steps[i].kind) && plain.shownRange() != skinned.shownRange()) {
+            ++g_unpointed;
+            continue;
+        }
+        // Each field starts the step from the same clipboards.
+        const QString board = clipboard->text();
+        const QString primary = clipboard->supportsSelection() ? clipboard->text(QClipboard::Selection) : QString();
+        apply(plain, steps[i]);
+        const State expected = plain.state();
+        clipboard->setText(board);
+        if (clipboard->supportsSelection())
+            clipboard->setText(primary, QClipboard::Selection);
+        apply(skinned, steps[i]);
+        const State actual = skinned.state();
+        if (!(actual == expected)) {
+            const bool right = std::any_of(allowed().begin(), allowed().end(),
+                                           [&](const Allowed& allowed) { return allowed.applies(steps[i]); });
+            if (!right) {
+                if (report)
+                    *report
+                        = QStringLiteral("  line edit: %1\n  field:     %2").arg(describe(expected), describe(actual));
+                return i;
+            }
+            // Both go on from the line edit's text.
+            plain.setText(expected.text);
+            skinned.setText(expected.text);
+        }
+        // Both go on from the line edit's clipboards.
+        clipboard->setText(expected.clipboard);
+        if (clipboard->supportsSelection())
+            clipboard->setText(expected.selection, QClipboard::Selection);
+    }
+    return -1;
+}
+
+// A shortest sequence that still diverges: steps dropped one at a time,
+// from the front, wherever the rest still diverges.
+QList<Step> minimal(QList<Step> steps)
+{
+    steps.resize(firstDivergence(steps) + 1);
+    for (qsizetype i = steps.size() - 2; i >= 0; --i) {
+        QList<Step> shorter = steps;
+        shorter.removeAt(i);
+        const qsizetype at = firstDivergence(shorter);
+        if (at >= 0) {
+            shorter.resize(at + 1);
+            steps = shorter;
+            i = std::min(i, steps.size() - 1);
+        }
+    }
+    return steps;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // The offscreen platform's notes on what it cannot do say nothing here.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (!message.startsWith(QLatin1String("This plugin does not support ")))
+            std::fprintf(stderr, "%s: %s\n", type == QtWarningMsg ? "warning" : "message", qPrintable(message));
+    });
+    QApplication application(argc, argv);
+    quint64 first = 1;
+    quint64 last = 20;
+    qsizetype steps = 200;
+    double seconds = 0;
+    QList<Step::Kind> leftOut;
+    const QStringList arguments = QApplication::arguments();
+    for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
+        if (arguments[i] == QLatin1String("--seeds")) {
+            first = arguments[i + 1].section(QLatin1Char('-'), 0, 0).toULongLong();
+            last = arguments[i + 1].section(QLatin1Char('-'), -1).toULongLong();
+        } else if (arguments[i] == QLatin1String("--steps")) {
+            steps = arguments[i + 1].toLongLong();
+        } else if (arguments[i] == QLatin1String("--seconds")) {
+            seconds = arguments[i + 1].toDouble();
+        } else if (arguments[i] == QLatin1String("--without")) {
+            for (const QString& name : arguments[i + 1].split(QLatin1Char(','))) {
+                const qsizetype kind = kKindNames.indexOf(name);
+                if (kind < 0) {
+                    std::fprintf(stderr, "no kind of step named %s\n", qPrintable(name));
+                    return 2;
+                }
+                leftOut.append(Step::Kind(kind));
+            }
+        }
+    }
+    QElapsedTimer clock;
+    clock.start();
+    qsizetype done = 0;
+    for (quint64 seed = first; seed <= last || (seconds > 0 && double(clock.elapsed()) < seconds * 1000); ++seed) {
+        Generator generator(seed);
+        QList<Step> sequence;
+        qsizetype size = 0;
+        for (qsizetype i = 0; i < steps; ++i) {
+            sequence.append(generator.step(size, leftOut));
+            if (sequence.back().kind == Step::SetText)
+                size = sequence.back().text.size();
+            else
+                size = std::max<qsizetype>(size, 10);
+        }
+        QString report;
+        if (firstDivergence(sequence, &report) >= 0) {
+            const QList<Step> shortest = minimal(sequence);
+            (void)firstDivergence(shortest, &report);
+            std::printf("DIVERGENCE with seed %llu after %lld steps in all; a shortest sequence:\n",
+                        static_cast<unsigned long long>(seed), static_cast<long long>(done + steps));
+            for (const Step& step : shortest)
+                std::printf("  %s\n", qPrintable(describe(step)));
+            std::printf("%s\n", qPrintable(report));
+            return 1;
+        }
+        done += steps;
+    }
+    std::printf("PASS: %lld steps, seeds %llu and on, no divergence (%lld steps of the mouse left out where the "
+                "fields showed different parts of the text)\n",
+                static_cast<long long>(done), static_cast<unsigned long long>(first),
+                static_cast<long long>(g_unpointed));
+    return 0;
+}
