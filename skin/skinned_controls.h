@@ -138,10 +138,13 @@ private:
     bool paste(QClipboard::Mode mode);
     void copyRange(qsizetype from, qsizetype to) const;
     void copySelection() const;
+    // Where the system has a primary selection, the selection becomes it.
+    void offerSelection() const;
     void selectWhole();
     void undoEdit();
     void redoEdit();
     void restore(const State& step);
+    bool characterInWindow(bool after, qsizetype position) const;
     qsizetype wordStartBefore(qsizetype position) const;
     qsizetype wordStartAfter(qsizetype position) const;
 

@@ -10,10 +10,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <string_view>
 
 namespace kestrival::skin {
 
@@ -37,6 +39,36 @@ inline bool isBlank(char16_t c)
     if (c < 0x1680)
         return c == 0x20 || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0;
     return QChar::isSpace(c);
+}
+
+// What the line edit's word moves take for a blank: the characters it shows
+// as one (the controls below U+0020 and U+FFFC), and the spaces.
+bool isWhite(char16_t c) { return isBlank(c) || c < 0x20 || c == 0xFFFC; }
+
+// The characters that the line edit's word moves treat as words of their own.
+bool isWordSeparator(char16_t c)
+{
+    return std::u16string_view(u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\").find(c) != std::u16string_view::npos;
+}
+
+bool isWordCharacter(char16_t c) { return !isWhite(c) && !isWordSeparator(c); }
+
+// Whether the line edit types a key's text: a format character (a joiner, a
+// soft hyphen) always; else never with Ctrl alone or Ctrl+Shift, but with
+// AltGr (Ctrl+Alt); a printable or private-use character or a surrogate pair.
+bool typesText(const QKeyEvent& event)
+{
+    const QString text = event.text();
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.front();
+    if (c.category() == QChar::Other_Format)
+        return true;
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse
+        || (c.isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate());
 }
 
 // The whole text as the pieces it is kept in, one after the other.
@@ -74,27 +106,47 @@ public:
         return out;
     }
 
-    // A word here is a run of characters that are not blanks; the cursor
-    // keys go to the start of one, as the line edit's do.
-    qsizetype wordStartBefore(qsizetype position) const
+    // Where the line edit's word moves stop (QTextLayout's, with words
+    // skipped): over blanks, then over a run of word separators or else of
+    // other characters; forward, over the blanks after it too.
+    qsizetype previousWordStop(qsizetype position) const
     {
-        while (position > 0 && isBlank(at(position - 1).unicode()))
-            --position;
-        return runStart(position);
+        position = scanBack(position, isWhite);
+        if (position > 0 && isWordSeparator(at(position - 1).unicode()))
+            return scanBack(position, isWordSeparator);
+        return scanBack(position, isWordCharacter);
     }
 
-    qsizetype wordStartAfter(qsizetype position) const
+    qsizetype nextWordStop(qsizetype position) const
     {
-        position = runEnd(position);
-        while (position < size() && isBlank(at(position).unicode()))
-            ++position;
-        return position;
+        if (position < size() && isWordSeparator(at(position).unicode()))
+            position = scanForward(position, isWordSeparator);
+        else
+            position = scanForward(position, isWordCharacter);
+        return scanForward(position, isWhite);
     }
 
-    // Where the run of characters that are not blanks around position
-    // starts and ends; a number of millions of digits is one, so these read
-    // each piece in a loop of its own.
-    qsizetype runStart(qsizetype position) const
+    // The word a double click at position selects, as the line edit finds it.
+    std::pair<qsizetype, qsizetype> wordAt(qsizetype position) const
+    {
+        const qsizetype start = previousWordStop(std::min(position + 1, size()));
+        qsizetype end = nextWordStop(start);
+        while (end > position && QChar::isSpace(at(end - 1).unicode()))
+            --end;
+        return {start, end};
+    }
+
+    // The grapheme cluster boundaries after and before position, as the
+    // cursor keys move: found in a part of the text around it that grows
+    // until the boundary lies inside it (or at the text's own end).
+    qsizetype graphemeAfter(qsizetype position) const { return graphemeBoundary(position, true); }
+    qsizetype graphemeBefore(qsizetype position) const { return graphemeBoundary(position, false); }
+
+    // The position before which the characters back from position all pass
+    // the test, and the one after those forward from it; a number of
+    // millions of digits is one such run, so each piece is read in a loop
+    // of its own.
+    qsizetype scanBack(qsizetype position, bool (*passes)(char16_t)) const
     {
         qsizetype end = size();
         for (auto piece = m_pieces.rbegin(); piece != m_pieces.rend(); ++piece) {
@@ -102,7 +154,7 @@ public:
             if (position > start && position <= end) {
                 const char16_t* data = piece->utf16();
                 qsizetype i = position - start;
-                while (i > 0 && !isBlank(data[i - 1]))
+                while (i > 0 && passes(data[i - 1]))
                     --i;
                 position = start + i;
                 if (i > 0)
@@ -113,7 +165,7 @@ public:
         return position;
     }
 
-    qsizetype runEnd(qsizetype position) const
+    qsizetype scanForward(qsizetype position, bool (*passes)(char16_t)) const
     {
         qsizetype start = 0;
         for (QStringView piece : m_pieces) {
@@ -121,7 +173,7 @@ public:
             if (position >= start && position < end) {
                 const char16_t* data = piece.utf16();
                 qsizetype i = position - start;
-                while (i < piece.size() && !isBlank(data[i]))
+                while (i < piece.size() && passes(data[i]))
                     ++i;
                 position = start + i;
                 if (i < piece.size())
@@ -133,6 +185,25 @@ public:
     }
 
 private:
+    qsizetype graphemeBoundary(qsizetype position, bool forward) const
+    {
+        for (qsizetype reach = 64;; reach *= 4) {
+            const qsizetype from = std::max<qsizetype>(0, position - (forward ? 16 : reach));
+            const qsizetype to = std::min(size(), position + (forward ? reach : 16));
+            const QString around = part(from, to);
+            QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, around);
+            finder.setPosition(position - from);
+            const qsizetype found = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
+            if (found < 0)
+                return position;
+            // The part's own ends count only where they are the text's.
+            if ((found > 0 || from == 0) && (found < around.size() || to == size()))
+                return from + found;
+            if (from == 0 && to == size())
+                return from + found;
+        }
+    }
+
     std::array<QStringView, 3> m_pieces;
 };
 
@@ -395,16 +466,26 @@ void TsEdit::redoEdit()
 // As the line edit's undo does, a step brings back the selection too.
 void TsEdit::restore(const State& step) { placeWindow({step.head, step.shown, step.tail}, step.cursor, step.anchor); }
 
+// Whether the character next to position (after it, or before it) lies
+// inside the window, where the line edit finds its other end itself.
+bool TsEdit::characterInWindow(bool after, qsizetype position) const
+{
+    const QString shown = QLineEdit::text();
+    const qsizetype to = after ? Pieces({m_head, shown, m_tail}).graphemeAfter(position)
+                               : Pieces({m_head, shown, m_tail}).graphemeBefore(position);
+    return to >= m_head.size() && to <= m_head.size() + shown.size();
+}
+
 qsizetype TsEdit::wordStartBefore(qsizetype position) const
 {
     const QString shown = QLineEdit::text();
-    return Pieces({m_head, shown, m_tail}).wordStartBefore(position);
+    return Pieces({m_head, shown, m_tail}).previousWordStop(position);
 }
 
 qsizetype TsEdit::wordStartAfter(qsizetype position) const
 {
     const QString shown = QLineEdit::text();
-    return Pieces({m_head, shown, m_tail}).wordStartAfter(position);
+    return Pieces({m_head, shown, m_tail}).nextWordStop(position);
 }
 
 bool TsEdit::handleKey(QKeyEvent* event)
@@ -437,11 +518,27 @@ bool TsEdit::handleKey(QKeyEvent* event)
     const auto startAfter = [&] { return after ? *after : *(after = wordStartAfter(cursor)); };
     const auto moveTo
         = [&](qsizetype position, bool keepAnchor) { moveWindowTo(position, keepAnchor ? anchor : position); };
+    // The line edit moves the cursor to the word's end, keeping the anchor,
+    // and deletes what is then selected; undone, that comes back selected.
+    // Where nothing is then selected, Ctrl+Shift+Backspace deletes the
+    // character after the cursor, as Delete does.
     const auto deleteTo = [&](qsizetype position) {
-        if (outer)
-            replaceSelection({});
-        else
-            replaceRange(std::min(position, cursor), std::max(position, cursor), {});
+        qsizetype from = std::min(position, anchor);
+        qsizetype to = std::max(position, anchor);
+        if (from == to && event->key() == Qt::Key_Backspace && !event->matches(QKeySequence::DeleteStartOfWord)) {
+            const QString shown = QLineEdit::text();
+            to = Pieces({m_head, shown, m_tail}).graphemeAfter(from);
+        }
+        if (from == to) {
+            moveTo(position, false);
+            return;
+        }
+        keepWindowEdits();
+        State selected = current();
+        selected.cursor = position;
+        selected.anchor = anchor;
+        keepUndoStep(selected);
+        replaceRange(from, to, {}, false);
     };
 
     if (event == QKeySequence::SelectAll) {
@@ -452,6 +549,9 @@ bool TsEdit::handleKey(QKeyEvent* event)
         copySelection();
         replaceSelection({});
     } else if (event == QKeySequence::DeleteEndOfLine) {
+        // The line edit selects from the cursor to the end, copies that and
+        // deletes it: at the end, that ends the selection and nothing else.
+        moveTo(cursor, false);
         copyRange(cursor, end);
         replaceRange(cursor, end, {});
     } else if (event == QKeySequence::DeleteCompleteLine) {
@@ -476,6 +576,17 @@ bool TsEdit::handleKey(QKeyEvent* event)
             moveTo(previous ? std::min(cursor, anchor) : std::max(cursor, anchor), false);
         else
             afterChange();
+    } else if (const bool next = event == QKeySequence::MoveToNextChar || event == QKeySequence::SelectNextChar;
+               (next || event == QKeySequence::MoveToPreviousChar || event == QKeySequence::SelectPreviousChar)
+               && (cursor == anchor || event == QKeySequence::SelectNextChar
+                   || event == QKeySequence::SelectPreviousChar)
+               && !characterInWindow(next, cursor)) {
+        // A character of many code points (a letter with a long run of
+        // marks) that reaches beyond the window's edge.
+        const QString shown = QLineEdit::text();
+        const Pieces text({m_head, shown, m_tail});
+        moveTo(next ? text.graphemeAfter(cursor) : text.graphemeBefore(cursor),
+               event == QKeySequence::SelectNextChar || event == QKeySequence::SelectPreviousChar);
     } else if (event == QKeySequence::MoveToPreviousWord && !m_head.isEmpty() && startBefore() < m_head.size()) {
         moveTo(startBefore(), false);
     } else if (event == QKeySequence::SelectPreviousWord && !m_head.isEmpty() && startBefore() < m_head.size()) {
@@ -492,8 +603,7 @@ bool TsEdit::handleKey(QKeyEvent* event)
         deleteTo(startAfter());
     } else if (outer && (event == QKeySequence::Delete || event->key() == Qt::Key_Backspace)) {
         replaceSelection({});
-    } else if (outer && !event->text().isEmpty() && event->text().front().isPrint()
-               && !(event->modifiers() & Qt::ControlModifier)) {
+    } else if (outer && typesText(*event)) {
         replaceSelection(event->text());
     } else {
         return false;
@@ -503,12 +613,32 @@ bool TsEdit::handleKey(QKeyEvent* event)
 
 void TsEdit::keyPressEvent(QKeyEvent* event)
 {
+    const auto before = wholeSelection();
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const auto offered = [clipboard] {
+        return clipboard->ownsSelection() ? clipboard->mimeData(QClipboard::Selection) : nullptr;
+    };
+    const QMimeData* primary = offered();
     if (handleKey(event)) {
         event->accept();
-        return;
+    } else {
+        QLineEdit::keyPressEvent(event);
+        afterChange();
     }
-    QLineEdit::keyPressEvent(event);
-    afterChange();
+    // A key that selects offers the selection as the primary selection, as
+    // the line edit's keys do; Select All even where all was selected. What
+    // the line edit offered of the window becomes the whole selection.
+    if (wholeSelection() != before || event->matches(QKeySequence::SelectAll) || offered() != primary)
+        offerSelection();
+}
+
+void TsEdit::offerSelection() const
+{
+    const auto [from, to] = wholeSelection();
+    if (from != to && QGuiApplication::clipboard()->supportsSelection()) {
+        const QString shown = QLineEdit::text();
+        QGuiApplication::clipboard()->setText(Pieces({m_head, shown, m_tail}).part(from, to), QClipboard::Selection);
+    }
 }
 
 void TsEdit::inputMethodEvent(QInputMethodEvent* event)
@@ -540,7 +670,9 @@ void TsEdit::mousePressEvent(QMouseEvent* event)
 {
     QLineEdit::mousePressEvent(event);
     // A triple click selects all of the window: that is, all of the text.
-    if (windowed() && hasSelectedText() && selectedText().size() == QLineEdit::text().size())
+    // The other buttons leave the selection as it is.
+    if (event->button() == Qt::LeftButton && windowed() && hasSelectedText()
+        && selectedText().size() == QLineEdit::text().size())
         selectWhole();
     else
         afterChange();
@@ -562,26 +694,25 @@ void TsEdit::mouseReleaseEvent(QMouseEvent* event)
     }
     QLineEdit::mouseReleaseEvent(event);
     afterChange();
+    // The line edit offers what the left button selected as the primary
+    // selection; the whole of it, here.
+    if (event->button() == Qt::LeftButton)
+        offerSelection();
 }
 
 void TsEdit::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // The word is looked for in the whole text, where the line edit looks in
+    // the window: a number of millions of digits is one word.
+    const qsizetype at = m_head.size() + cursorPositionAt(event->position().toPoint());
     QLineEdit::mouseDoubleClickEvent(event);
-    // A word that reaches the window's edge may go on beyond it: a number
-    // of millions of digits, which the double click selects whole.
-    if (!windowed() || !hasSelectedText()) {
+    if (!windowed() || event->button() != Qt::LeftButton) {
         afterChange();
         return;
     }
     const QString shown = QLineEdit::text();
-    const Pieces text({m_head, shown, m_tail});
-    qsizetype start = m_head.size() + selectionStart();
-    qsizetype finish = m_head.size() + selectionEnd();
-    if (selectionStart() == 0)
-        start = text.runStart(start);
-    if (selectionEnd() == shown.size())
-        finish = text.runEnd(finish);
-    moveWindowTo(finish, start);
+    const auto [start, end] = Pieces({m_head, shown, m_tail}).wordAt(at);
+    moveWindowTo(end, start);
 }
 
 void TsEdit::focusInEvent(QFocusEvent* event)
@@ -629,7 +760,8 @@ void TsEdit::contextMenuEvent(QContextMenuEvent* event)
         });
         redirect("&Copy", selected, [this] { copySelection(); });
         redirect("Delete", selected, [this] { replaceSelection({}); });
-        redirect("Select All", true, [this] { selectWhole(); });
+        const auto [from, to] = wholeSelection();
+        redirect("Select All", wholeSize() > 0 && (from > 0 || to < wholeSize()), [this] { selectWhole(); });
     }
     menu->popup(event->globalPos());
 }

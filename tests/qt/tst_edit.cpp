@@ -185,11 +185,14 @@ void EditTest::contextMenuActsOnTheWholeText()
     QCOMPARE(QGuiApplication::clipboard()->text(), text);
     choose(QStringLiteral("Delete"));
     QCOMPARE(m_edit->wholeText(), QString());
+    // Undone, the text comes back selected, as in the line edit; the paste
+    // then goes in its place.
     choose(QStringLiteral("&Undo"));
     QCOMPARE(m_edit->wholeText(), text);
-    QGuiApplication::clipboard()->setText(text);
+    QCOMPARE(m_edit->wholeSelection(), std::make_pair(qsizetype(0), text.size()));
+    QGuiApplication::clipboard()->setText(QStringLiteral("5"));
     choose(QStringLiteral("&Paste"));
-    QCOMPARE(m_edit->wholeText(), text + text);
+    QCOMPARE(m_edit->wholeText(), QStringLiteral("5"));
 }
 
 void EditTest::theLineEditHoldsOnlyAWindow()

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Runs a Qt program on a private Xvfb through Qt's X11 platform, so that it
+# meets the X11 key bindings (Ctrl+K, Ctrl+U) and a primary selection.
+# Usage: under_x11.sh LOG_DIR PROGRAM [ARGUMENT...]; exits as the program does.
+# Exits 77 (skipped) where Xvfb is missing, unless CI=true.
+set -uo pipefail
+log_dir=$1
+shift
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+require_tools Xvfb
+mkdir -p "$log_dir"
+trap stop_started EXIT
+start_xvfb "$log_dir/xvfb.log"
+private_session "$log_dir"
+QT_QPA_PLATFORM=xcb "$@"
