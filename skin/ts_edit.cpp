@@ -71,6 +71,27 @@ bool typesText(const QKeyEvent& event)
         || (c.isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate());
 }
 
+// Whether the line edit offered a primary selection while it handled an
+// event: what it offers is its window's part, which the whole selection
+// then replaces.
+class PrimaryWatch
+{
+public:
+    PrimaryWatch()
+        : m_connection(QObject::connect(QGuiApplication::clipboard(), &QClipboard::selectionChanged,
+                                        [this] { m_offered = true; }))
+    { }
+    ~PrimaryWatch() { QObject::disconnect(m_connection); }
+    PrimaryWatch(const PrimaryWatch&) = delete;
+    PrimaryWatch& operator=(const PrimaryWatch&) = delete;
+
+    bool offered() const { return m_offered; }
+
+private:
+    bool m_offered = false;
+    QMetaObject::Connection m_connection;
+};
+
 // The whole text as the pieces it is kept in, one after the other.
 class Pieces
 {
@@ -613,22 +634,18 @@ bool TsEdit::handleKey(QKeyEvent* event)
 
 void TsEdit::keyPressEvent(QKeyEvent* event)
 {
-    const auto before = wholeSelection();
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    const auto offered = [clipboard] {
-        return clipboard->ownsSelection() ? clipboard->mimeData(QClipboard::Selection) : nullptr;
-    };
-    const QMimeData* primary = offered();
+    // Every key the line edit takes offers the selection, where there is
+    // one, as the primary selection; of what it offers of the window, the
+    // whole selection takes the place.
+    const PrimaryWatch watch;
     if (handleKey(event)) {
         event->accept();
-    } else {
-        QLineEdit::keyPressEvent(event);
-        afterChange();
+        offerSelection();
+        return;
     }
-    // A key that selects offers the selection as the primary selection, as
-    // the line edit's keys do; Select All even where all was selected. What
-    // the line edit offered of the window becomes the whole selection.
-    if (wholeSelection() != before || event->matches(QKeySequence::SelectAll) || offered() != primary)
+    QLineEdit::keyPressEvent(event);
+    afterChange();
+    if (watch.offered())
         offerSelection();
 }
 
@@ -692,11 +709,10 @@ void TsEdit::mouseReleaseEvent(QMouseEvent* event)
         if (paste(QClipboard::Selection))
             return;
     }
+    const PrimaryWatch watch;
     QLineEdit::mouseReleaseEvent(event);
     afterChange();
-    // The line edit offers what the left button selected as the primary
-    // selection; the whole of it, here.
-    if (event->button() == Qt::LeftButton)
+    if (watch.offered())
         offerSelection();
 }
 

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 
 using kestrival::skin::TsEdit;
@@ -24,47 +25,98 @@ QString counting(qsizetype size)
     return text;
 }
 
-// Keys as QKeySequence spells them, blank-separated; "Left*800" is Left
-// pressed 800 times, and "DoubleClick" a double click on the text.
-void press(QWidget* edit, const QString& keys)
+void sendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers, const QString& text)
 {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+// Keys as QKeySequence spells them, blank-separated; "Left*800" is Left
+// pressed 800 times. Besides: "Type:x" types the characters x, "AltGr:x"
+// types them with AltGr (Ctrl+Alt), "Compose:x" has an input method compose
+// and commit them; "DoubleClick" and "RightClick" click the text's start,
+// and "DragOver" drags a text over the field and away.
+void press(QLineEdit* edit, const QString& keys)
+{
+    const QPoint start(8, edit->height() / 2);
     for (const QString& token : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (token == QLatin1String("DoubleClick")) {
-            // The line edit places its text when it paints.
-            edit->repaint();
-            QTest::mouseDClick(edit, Qt::LeftButton, {}, QPoint(8, edit->height() / 2));
-            continue;
+        // The line edit places its text when it paints.
+        edit->repaint();
+        const QString typed = token.section(QLatin1Char(':'), 1);
+        if (token.startsWith(QLatin1String("Type:")) || token.startsWith(QLatin1String("AltGr:"))) {
+            const Qt::KeyboardModifiers modifiers
+                = token.startsWith(QLatin1String("AltGr:")) ? Qt::ControlModifier | Qt::AltModifier : Qt::NoModifier;
+            sendKey(edit, Qt::Key_unknown, modifiers, typed);
+        } else if (token.startsWith(QLatin1String("Compose:"))) {
+            QInputMethodEvent preedit(typed, {});
+            QCoreApplication::sendEvent(edit, &preedit);
+            QInputMethodEvent commit;
+            commit.setCommitString(typed);
+            QCoreApplication::sendEvent(edit, &commit);
+        } else if (token == QLatin1String("DoubleClick")) {
+            QTest::mouseDClick(edit, Qt::LeftButton, {}, start);
+        } else if (token == QLatin1String("RightClick")) {
+            QTest::mouseClick(edit, Qt::RightButton, {}, start);
+        } else if (token == QLatin1String("DragOver")) {
+            QMimeData data;
+            data.setText(QStringLiteral("9"));
+            QDragEnterEvent enter(start, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(edit, &enter);
+            QDragMoveEvent move(start, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(edit, &move);
+            QDragLeaveEvent leave;
+            QCoreApplication::sendEvent(edit, &leave);
+        } else {
+            const QStringList parts = token.split(QLatin1Char('*'));
+            const QKeyCombination key = QKeySequence::fromString(parts[0])[0];
+            const int times = parts.size() > 1 ? parts[1].toInt() : 1;
+            for (int i = 0; i < times; ++i)
+                QTest::keyClick(edit, key.key(), key.keyboardModifiers());
         }
-        const QStringList parts = token.split(QLatin1Char('*'));
-        const QKeyCombination key = QKeySequence::fromString(parts[0])[0];
-        const int times = parts.size() > 1 ? parts[1].toInt() : 1;
-        for (int i = 0; i < times; ++i)
-            QTest::keyClick(edit, key.key(), key.keyboardModifiers());
     }
 }
 
+// The whole text, the cursor and the selection of either kind of edit.
 struct Outcome
 {
     QString text;
+    qsizetype cursor = 0;
+    std::pair<qsizetype, qsizetype> selection;
     QString clipboard;
+    QString primary;
 };
 
-// The whole text of either kind of edit.
 QString textOf(const QLineEdit* edit) { return edit->text(); }
 QString textOf(const TsEdit* edit) { return edit->wholeText(); }
 void setTextOf(QLineEdit* edit, const QString& text) { edit->setText(text); }
 void setTextOf(TsEdit* edit, const QString& text) { edit->setWholeText(text); }
+qsizetype cursorOf(const QLineEdit* edit) { return edit->cursorPosition(); }
+qsizetype cursorOf(const TsEdit* edit) { return edit->wholeCursorPosition(); }
+std::pair<qsizetype, qsizetype> selectionOf(const QLineEdit* edit)
+{
+    if (!edit->hasSelectedText())
+        return {edit->cursorPosition(), edit->cursorPosition()};
+    return {edit->selectionStart(), edit->selectionEnd()};
+}
+std::pair<qsizetype, qsizetype> selectionOf(const TsEdit* edit) { return edit->wholeSelection(); }
 
 // The same text and keys in an edit, from a clipboard that holds the given
-// text; the edit's history goes with its old text.
+// text and an empty primary selection; the edit's history goes with its old
+// text.
 template<typename Edit>
 Outcome run(Edit* edit, const QString& text, const QString& clipboard, const QString& keys)
 {
     setTextOf(edit, text);
     edit->setFocus();
-    QGuiApplication::clipboard()->setText(clipboard);
+    QClipboard* board = QGuiApplication::clipboard();
+    board->setText(clipboard);
+    if (board->supportsSelection())
+        board->setText(QString(), QClipboard::Selection);
     press(edit, keys);
-    return {textOf(edit), QGuiApplication::clipboard()->text()};
+    return {textOf(edit), cursorOf(edit), selectionOf(edit), board->text(),
+            board->supportsSelection() ? board->text(QClipboard::Selection) : QString()};
 }
 
 } // namespace
@@ -112,6 +164,8 @@ void EditTest::keysActOnTheWholeText_data()
     const QString faces = QString(kLong, QLatin1Char('x')).replace(QLatin1Char('x'), QStringLiteral("\U0001F600"));
     const QString lines = QString(kLong / 2, QLatin1Char('1')) + QStringLiteral("\n\r\u2028") + counting(kLong);
     const QString pasted = counting(kLong);
+    const QString sentences = QString(kLong / 2, QLatin1Char('1')) + QStringLiteral(".") + QString(kLong / 2, QLatin1Char('2'));
+    const QString marked = QStringLiteral("a") + QString(kLong, QChar(0x0301)) + QStringLiteral("b");
     // A typed "5" at the end shows where the cursor was.
     // clang-format off
     QTest::newRow("End, a key")                        << digits << QString() << "Home End 5";
@@ -141,6 +195,26 @@ void EditTest::keysActOnTheWholeText_data()
     QTest::newRow("paste, undo, redo")                 << QStringLiteral("12") << pasted << "Ctrl+V Ctrl+Z Ctrl+Shift+Z";
     QTest::newRow("a key, move the window, undo")      << digits << QString() << "Home 5 End Ctrl+Z";
     QTest::newRow("select all, a key, undo")           << digits << QString() << "Ctrl+A 5 Ctrl+Z";
+    // What a differential run against the line edit found.
+    QTest::newRow("Ctrl+Backspace over a selection")   << words  << QString() << "End Left*3 Shift+Left*3 Ctrl+Backspace";
+    QTest::newRow("Ctrl+Delete over a selection")      << words  << QString() << "Home Right*3 Shift+Right*3 Ctrl+Del";
+    QTest::newRow("Ctrl+Backspace, undo")              << sentences << QString() << "End Ctrl+Backspace Ctrl+Z";
+    QTest::newRow("Ctrl+Delete where no word follows") << words  << QString() << "End Ctrl+Shift+Left Ctrl+Del 5";
+    QTest::newRow("Ctrl+Shift+Backspace at the start") << digits << QString() << "Home Ctrl+Shift+Backspace";
+    QTest::newRow("a word left stops at punctuation")  << sentences << QString() << "End Ctrl+Left 5";
+    QTest::newRow("a word right stops at punctuation") << sentences << QString() << "Home Ctrl+Right 5";
+    QTest::newRow("double click stops at punctuation") << sentences << QString() << "Home DoubleClick Ctrl+C";
+    QTest::newRow("select all, delete, undo")          << digits << QString() << "Ctrl+A Del Ctrl+Z";
+    QTest::newRow("select all, type an emoji")         << digits << QString() << "Ctrl+A Type:\U0001F600";
+    QTest::newRow("select all, type a joiner")         << digits << QString() << "Ctrl+A Type:\u200D";
+    QTest::newRow("select all, AltGr")                 << digits << QString() << "Ctrl+A AltGr:5";
+    QTest::newRow("select all, compose")               << digits << QString() << "Ctrl+A Compose:\u00E9";
+    QTest::newRow("select all, compose, undo")         << digits << QString() << "Ctrl+A Compose:\u00E9 Ctrl+Z";
+    QTest::newRow("select all, drag over, a key")      << digits << QString() << "Ctrl+A DragOver 5";
+    QTest::newRow("a right click keeps the selection") << digits << QString() << "End Left*500 Shift+Home RightClick Ctrl+X";
+    QTest::newRow("select all, Ctrl+K at the end")     << digits << QString() << "Ctrl+A Ctrl+K 5";
+    QTest::newRow("select to the start, again")        << digits << QString() << "Shift+Home Ctrl+A";
+    QTest::newRow("a letter with a long run of marks") << marked << QString() << "Home Shift+Right";
     // clang-format on
 }
 
@@ -153,8 +227,12 @@ void EditTest::keysActOnTheWholeText()
     const Outcome actual = run(m_edit, text, clipboard, keys);
     QCOMPARE(actual.text.size(), expected.text.size());
     QCOMPARE(actual.text, expected.text);
+    QCOMPARE(actual.cursor, expected.cursor);
+    QCOMPARE(actual.selection, expected.selection);
     QCOMPARE(actual.clipboard.size(), expected.clipboard.size());
     QCOMPARE(actual.clipboard, expected.clipboard);
+    QCOMPARE(actual.primary.size(), expected.primary.size());
+    QCOMPARE(actual.primary, expected.primary);
 }
 
 // What keeps a pasted text of millions of characters from stalling the
