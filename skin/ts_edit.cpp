@@ -78,8 +78,8 @@ class PrimaryWatch
 {
 public:
     PrimaryWatch()
-        : m_connection(QObject::connect(QGuiApplication::clipboard(), &QClipboard::selectionChanged,
-                                        [this] { m_offered = true; }))
+        : m_connection(
+            QObject::connect(QGuiApplication::clipboard(), &QClipboard::selectionChanged, [this] { m_offered = true; }))
     { }
     ~PrimaryWatch() { QObject::disconnect(m_connection); }
     PrimaryWatch(const PrimaryWatch&) = delete;
@@ -219,8 +219,6 @@ private:
                 return position;
             // The part's own ends count only where they are the text's.
             if ((found > 0 || from == 0) && (found < around.size() || to == size()))
-                return from + found;
-            if (from == 0 && to == size())
                 return from + found;
         }
     }

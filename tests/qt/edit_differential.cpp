@@ -543,8 +543,9 @@ bool g_strict = false;
 
 bool allowed(const Step& step)
 {
-    return !g_strict && std::any_of(std::begin(kNotYetMended), std::end(kNotYetMended),
-                                    [&](const Difference& difference) { return difference.after(step); });
+    return !g_strict
+        && std::any_of(std::begin(kNotYetMended), std::end(kNotYetMended),
+                       [&](const Difference& difference) { return difference.after(step); });
 }
 
 // Runs the steps on fresh fields from the same state; the index of the first

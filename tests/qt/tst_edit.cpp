@@ -3,6 +3,7 @@
 // must do to the whole text what they do in a plain QLineEdit that holds it.
 #include "skin/skinned_controls.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -133,6 +134,7 @@ private slots:
     void keysActOnTheWholeText_data();
     void keysActOnTheWholeText();
     void contextMenuActsOnTheWholeText();
+    void assistiveTechnologyReadsAndWritesTheWholeText();
     void theLineEditHoldsOnlyAWindow();
 
 private:
@@ -164,7 +166,8 @@ void EditTest::keysActOnTheWholeText_data()
     const QString faces = QString(kLong, QLatin1Char('x')).replace(QLatin1Char('x'), QStringLiteral("\U0001F600"));
     const QString lines = QString(kLong / 2, QLatin1Char('1')) + QStringLiteral("\n\r\u2028") + counting(kLong);
     const QString pasted = counting(kLong);
-    const QString sentences = QString(kLong / 2, QLatin1Char('1')) + QStringLiteral(".") + QString(kLong / 2, QLatin1Char('2'));
+    const QString sentences
+        = QString(kLong / 2, QLatin1Char('1')) + QStringLiteral(".") + QString(kLong / 2, QLatin1Char('2'));
     const QString marked = QStringLiteral("a") + QString(kLong, QChar(0x0301)) + QStringLiteral("b");
     // A typed "5" at the end shows where the cursor was.
     // clang-format off
@@ -199,8 +202,8 @@ void EditTest::keysActOnTheWholeText_data()
     QTest::newRow("Ctrl+Backspace over a selection")   << words  << QString() << "End Left*3 Shift+Left*3 Ctrl+Backspace";
     QTest::newRow("Ctrl+Delete over a selection")      << words  << QString() << "Home Right*3 Shift+Right*3 Ctrl+Del";
     QTest::newRow("Ctrl+Backspace, undo")              << sentences << QString() << "End Ctrl+Backspace Ctrl+Z";
-    QTest::newRow("Ctrl+Delete where no word follows") << words  << QString() << "End Ctrl+Shift+Left Ctrl+Del 5";
-    QTest::newRow("Ctrl+Shift+Backspace at the start") << digits << QString() << "Home Ctrl+Shift+Backspace";
+    QTest::newRow("Ctrl+Delete where no word follows") << digits << QString() << "End Ctrl+Shift+Left Ctrl+Del 5";
+    QTest::newRow("Ctrl+Shift+Backspace over it all")  << digits << QString() << "Ctrl+A Ctrl+Shift+Backspace";
     QTest::newRow("a word left stops at punctuation")  << sentences << QString() << "End Ctrl+Left 5";
     QTest::newRow("a word right stops at punctuation") << sentences << QString() << "Home Ctrl+Right 5";
     QTest::newRow("double click stops at punctuation") << sentences << QString() << "Home DoubleClick Ctrl+C";
@@ -270,6 +273,29 @@ void EditTest::contextMenuActsOnTheWholeText()
     QCOMPARE(m_edit->wholeSelection(), std::make_pair(qsizetype(0), text.size()));
     QGuiApplication::clipboard()->setText(QStringLiteral("5"));
     choose(QStringLiteral("&Paste"));
+    QCOMPARE(m_edit->wholeText(), QStringLiteral("5"));
+}
+
+// A screen reader reads the whole text, and what it writes replaces it.
+void EditTest::assistiveTechnologyReadsAndWritesTheWholeText()
+{
+    const QString text = counting(kLong);
+    m_edit->setWholeText(QString());
+    m_edit->setFocus();
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(m_edit, Qt::Key_V, Qt::ControlModifier);
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(m_edit);
+    QVERIFY(view && view->textInterface() && view->editableTextInterface());
+    QCOMPARE(view->textInterface()->characterCount(), text.size());
+    QCOMPARE(view->textInterface()->text(0, int(text.size())), text);
+    QCOMPARE(view->text(QAccessible::Value), text);
+    QCOMPARE(view->textInterface()->cursorPosition(), text.size());
+    view->textInterface()->setSelection(0, 10, int(text.size()) - 10);
+    QCOMPARE(m_edit->wholeSelection(), std::make_pair(qsizetype(10), text.size() - 10));
+    view->editableTextInterface()->deleteText(0, int(text.size()) - 1);
+    QCOMPARE(m_edit->wholeText(), text.right(1));
+    view->setText(QAccessible::Value, text + QStringLiteral("5"));
+    view->setText(QAccessible::Value, QStringLiteral("5"));
     QCOMPARE(m_edit->wholeText(), QStringLiteral("5"));
 }
 
