@@ -16,7 +16,8 @@
 // on to further seeds until the time is spent; --without leaves out steps of
 // the kinds named (text, key, clipboard, focus, input, menu, click, double,
 // drop, dragover, accessible); --strict counts the differences not yet
-// mended too. Exits 1 on a divergence.
+// mended too; -o FILE,txt writes the report to FILE, as a Qt test does.
+// Exits 1 on a divergence.
 #include "skin/skinned_controls.h"
 
 #include <QAccessible>
@@ -627,6 +628,7 @@ int main(int argc, char* argv[])
     qsizetype steps = 200;
     double seconds = 0;
     QList<Step::Kind> leftOut;
+    FILE* out = stdout;
     const QStringList arguments = QApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); i += 2) {
         const QString value = i + 1 < arguments.size() ? arguments[i + 1] : QString();
@@ -637,6 +639,14 @@ int main(int argc, char* argv[])
             steps = value.toLongLong();
         } else if (arguments[i] == QLatin1String("--seconds")) {
             seconds = value.toDouble();
+        } else if (arguments[i] == QLatin1String("-o")) {
+            // As a Qt test takes it, for the Windows suite's runner: the
+            // report goes to the file before the comma.
+            out = std::fopen(qPrintable(value.section(QLatin1Char(','), 0, 0)), "w");
+            if (!out) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(value));
+                return 2;
+            }
         } else if (arguments[i] == QLatin1String("--strict")) {
             g_strict = true;
             --i;
@@ -669,18 +679,21 @@ int main(int argc, char* argv[])
         if (firstDivergence(sequence, &report) >= 0) {
             const QList<Step> shortest = minimal(sequence);
             (void)firstDivergence(shortest, &report);
-            std::printf("DIVERGENCE with seed %llu after %lld steps in all; a shortest sequence:\n",
-                        static_cast<unsigned long long>(seed), static_cast<long long>(done + steps));
+            std::fprintf(out, "DIVERGENCE with seed %llu after %lld steps in all; a shortest sequence:\n",
+                         static_cast<unsigned long long>(seed), static_cast<long long>(done + steps));
             for (const Step& step : shortest)
-                std::printf("  %s\n", qPrintable(describe(step)));
-            std::printf("%s\n", qPrintable(report));
+                std::fprintf(out, "  %s\n", qPrintable(describe(step)));
+            std::fprintf(out, "%s\n", qPrintable(report));
+            std::fclose(out);
             return 1;
         }
         done += steps;
     }
-    std::printf("PASS: %lld steps, seeds %llu and on, no divergence (%lld steps of the mouse left out where the "
-                "fields showed different parts of the text)\n",
-                static_cast<long long>(done), static_cast<unsigned long long>(first),
-                static_cast<long long>(g_unpointed));
+    std::fprintf(out,
+                 "PASS: %lld steps, seeds %llu and on, no divergence (%lld steps of the mouse left out where the "
+                 "fields showed different parts of the text)\n",
+                 static_cast<long long>(done), static_cast<unsigned long long>(first),
+                 static_cast<long long>(g_unpointed));
+    std::fclose(out);
     return 0;
 }
