@@ -19,13 +19,13 @@
 // mended too; -o FILE,txt writes the report to FILE, as a Qt test does.
 // Exits 1 on a divergence.
 #include "skin/skinned_controls.h"
+#include "tests/support/edit_events.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QMenu>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -36,6 +36,9 @@
 #include <random>
 
 using kestrival::skin::TsEdit;
+using kestrival::tests::compose;
+using kestrival::tests::dragText;
+using kestrival::tests::sendKey;
 
 namespace {
 
@@ -261,14 +264,6 @@ public:
     qsizetype positionAt(const QPoint& point) const override { return skinned()->wholePositionAt(point); }
 };
 
-void sendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers, const QString& text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QCoreApplication::sendEvent(widget, &release);
-}
-
 // Chooses the menu's action of that caption, where it is enabled.
 void chooseFromMenu(QLineEdit* edit, const QString& caption)
 {
@@ -284,23 +279,6 @@ void chooseFromMenu(QLineEdit* edit, const QString& caption)
         }
         menu->close();
         delete menu;
-    }
-}
-
-void drag(QLineEdit* edit, const QString& text, QPoint at, bool dropped)
-{
-    QMimeData data;
-    data.setText(text);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(edit, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(edit, &move);
-    if (dropped) {
-        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(edit, &drop);
-    } else {
-        QDragLeaveEvent leave;
-        QCoreApplication::sendEvent(edit, &leave);
     }
 }
 
@@ -359,14 +337,9 @@ void apply(Field& field, const Step& step)
         sendKey(QApplication::focusWidget() ? QApplication::focusWidget() : edit, Qt::Key_Backtab, Qt::ShiftModifier,
                 {});
         break;
-    case Step::InputMethod: {
-        QInputMethodEvent preedit(step.text, {});
-        QCoreApplication::sendEvent(edit, &preedit);
-        QInputMethodEvent commit;
-        commit.setCommitString(step.text);
-        QCoreApplication::sendEvent(edit, &commit);
+    case Step::InputMethod:
+        compose(edit, step.text);
         break;
-    }
     case Step::Menu:
         chooseFromMenu(edit, step.text);
         break;
@@ -380,11 +353,11 @@ void apply(Field& field, const Step& step)
         break;
     case Step::Drop:
         if (const auto at = field.pointAt(step.a))
-            drag(edit, step.text, *at, true);
+            dragText(edit, step.text, *at, true);
         break;
     case Step::DragOver:
         if (const auto at = field.pointAt(step.a))
-            drag(edit, step.text, *at, false);
+            dragText(edit, step.text, *at, false);
         break;
     case Step::Accessible:
         accessibleCall(edit, step);

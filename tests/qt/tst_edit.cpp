@@ -2,16 +2,19 @@
 // The skinned edit with texts longer than the window it shows: the same keys
 // must do to the whole text what they do in a plain QLineEdit that holds it.
 #include "skin/skinned_controls.h"
+#include "tests/support/edit_events.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QTest>
 
 using kestrival::skin::TsEdit;
+using kestrival::tests::compose;
+using kestrival::tests::dragText;
+using kestrival::tests::sendKey;
 
 namespace {
 
@@ -24,14 +27,6 @@ QString counting(qsizetype size)
     for (qsizetype i = 0; i < size; ++i)
         text += QChar(char16_t(u'0' + i % 10));
     return text;
-}
-
-void sendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers, const QString& text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QCoreApplication::sendEvent(widget, &release);
 }
 
 // Keys as QKeySequence spells them, blank-separated; "Left*800" is Left
@@ -51,24 +46,13 @@ void press(QLineEdit* edit, const QString& keys)
                 = token.startsWith(QLatin1String("AltGr:")) ? Qt::ControlModifier | Qt::AltModifier : Qt::NoModifier;
             sendKey(edit, Qt::Key_unknown, modifiers, typed);
         } else if (token.startsWith(QLatin1String("Compose:"))) {
-            QInputMethodEvent preedit(typed, {});
-            QCoreApplication::sendEvent(edit, &preedit);
-            QInputMethodEvent commit;
-            commit.setCommitString(typed);
-            QCoreApplication::sendEvent(edit, &commit);
+            compose(edit, typed);
         } else if (token == QLatin1String("DoubleClick")) {
             QTest::mouseDClick(edit, Qt::LeftButton, {}, start);
         } else if (token == QLatin1String("RightClick")) {
             QTest::mouseClick(edit, Qt::RightButton, {}, start);
         } else if (token == QLatin1String("DragOver")) {
-            QMimeData data;
-            data.setText(QStringLiteral("9"));
-            QDragEnterEvent enter(start, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(edit, &enter);
-            QDragMoveEvent move(start, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(edit, &move);
-            QDragLeaveEvent leave;
-            QCoreApplication::sendEvent(edit, &leave);
+            dragText(edit, QStringLiteral("9"), start, false);
         } else {
             const QStringList parts = token.split(QLatin1Char('*'));
             const QKeyCombination key = QKeySequence::fromString(parts[0])[0];

@@ -13,4 +13,6 @@ mkdir -p "$log_dir"
 trap stop_started EXIT
 start_xvfb "$log_dir/xvfb.log"
 private_session "$log_dir"
-QT_QPA_PLATFORM=xcb "$@"
+# No session bus: keeps Qt from starting a dbus-daemon that outlives the run
+# (and libdbus from leaving the allocations of the attempt behind).
+DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent QT_QPA_PLATFORM=xcb "$@"
