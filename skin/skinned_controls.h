@@ -144,7 +144,6 @@ private:
     void undoEdit();
     void redoEdit();
     void restore(const State& step);
-    bool characterInWindow(bool after, qsizetype position) const;
     qsizetype wordStartBefore(qsizetype position) const;
     qsizetype wordStartAfter(qsizetype position) const;
 

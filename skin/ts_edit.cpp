@@ -485,16 +485,6 @@ void TsEdit::redoEdit()
 // As the line edit's undo does, a step brings back the selection too.
 void TsEdit::restore(const State& step) { placeWindow({step.head, step.shown, step.tail}, step.cursor, step.anchor); }
 
-// Whether the character next to position (after it, or before it) lies
-// inside the window, where the line edit finds its other end itself.
-bool TsEdit::characterInWindow(bool after, qsizetype position) const
-{
-    const QString shown = QLineEdit::text();
-    const qsizetype to = after ? Pieces({m_head, shown, m_tail}).graphemeAfter(position)
-                               : Pieces({m_head, shown, m_tail}).graphemeBefore(position);
-    return to >= m_head.size() && to <= m_head.size() + shown.size();
-}
-
 qsizetype TsEdit::wordStartBefore(qsizetype position) const
 {
     const QString shown = QLineEdit::text();
@@ -537,6 +527,21 @@ bool TsEdit::handleKey(QKeyEvent* event)
     const auto startAfter = [&] { return after ? *after : *(after = wordStartAfter(cursor)); };
     const auto moveTo
         = [&](qsizetype position, bool keepAnchor) { moveWindowTo(position, keepAnchor ? anchor : position); };
+    // Where a character key takes the cursor, if that lies beyond the
+    // window: a character of many code points (a letter with a long run of
+    // marks) may reach past its edge, of which the line edit sees a part.
+    const auto characterBeyondWindow = [&]() -> std::optional<qsizetype> {
+        const bool selects = event == QKeySequence::SelectNextChar || event == QKeySequence::SelectPreviousChar;
+        const bool forward = event == QKeySequence::MoveToNextChar || event == QKeySequence::SelectNextChar;
+        if (!selects && (cursor != anchor || !(forward || event == QKeySequence::MoveToPreviousChar)))
+            return std::nullopt;
+        const QString shown = QLineEdit::text();
+        const Pieces text({m_head, shown, m_tail});
+        const qsizetype to = forward ? text.graphemeAfter(cursor) : text.graphemeBefore(cursor);
+        if (to >= m_head.size() && to <= m_head.size() + shown.size())
+            return std::nullopt;
+        return to;
+    };
     // The line edit moves the cursor to the word's end, keeping the anchor,
     // and deletes what is then selected; undone, that comes back selected.
     // Where nothing is then selected, Ctrl+Shift+Backspace deletes the
@@ -595,17 +600,8 @@ bool TsEdit::handleKey(QKeyEvent* event)
             moveTo(previous ? std::min(cursor, anchor) : std::max(cursor, anchor), false);
         else
             afterChange();
-    } else if (const bool next = event == QKeySequence::MoveToNextChar || event == QKeySequence::SelectNextChar;
-               (next || event == QKeySequence::MoveToPreviousChar || event == QKeySequence::SelectPreviousChar)
-               && (cursor == anchor || event == QKeySequence::SelectNextChar
-                   || event == QKeySequence::SelectPreviousChar)
-               && !characterInWindow(next, cursor)) {
-        // A character of many code points (a letter with a long run of
-        // marks) that reaches beyond the window's edge.
-        const QString shown = QLineEdit::text();
-        const Pieces text({m_head, shown, m_tail});
-        moveTo(next ? text.graphemeAfter(cursor) : text.graphemeBefore(cursor),
-               event == QKeySequence::SelectNextChar || event == QKeySequence::SelectPreviousChar);
+    } else if (const auto to = characterBeyondWindow()) {
+        moveTo(*to, event == QKeySequence::SelectNextChar || event == QKeySequence::SelectPreviousChar);
     } else if (event == QKeySequence::MoveToPreviousWord && !m_head.isEmpty() && startBefore() < m_head.size()) {
         moveTo(startBefore(), false);
     } else if (event == QKeySequence::SelectPreviousWord && !m_head.isEmpty() && startBefore() < m_head.size()) {
