@@ -542,14 +542,30 @@ bool TsEdit::handleKey(QKeyEvent* event)
             return std::nullopt;
         return to;
     };
+    // Where the character the line edit deletes forward (Delete, and
+    // Ctrl+Shift+Backspace where that selects nothing) ends beyond the
+    // window, of which the line edit would delete only the window's part.
+    const auto deletedBeyondWindow = [&]() -> std::optional<qsizetype> {
+        if (cursor != anchor)
+            return std::nullopt;
+        const QString shown = QLineEdit::text();
+        const qsizetype to = Pieces({m_head, shown, m_tail}).graphemeAfter(cursor);
+        if (to <= m_head.size() + shown.size())
+            return std::nullopt;
+        return to;
+    };
+    const auto shiftBackspace = [&] {
+        return event->key() == Qt::Key_Backspace && event->modifiers() & Qt::ControlModifier
+            && !event->matches(QKeySequence::DeleteStartOfWord);
+    };
     // The line edit moves the cursor to the word's end, keeping the anchor,
     // and deletes what is then selected; undone, that comes back selected.
-    // Where nothing is then selected, Ctrl+Shift+Backspace deletes the
-    // character after the cursor, as Delete does.
+    // Where nothing is then selected, Ctrl+Delete and Ctrl+Shift+Backspace
+    // delete the character after the cursor, as Delete does.
     const auto deleteTo = [&](qsizetype position) {
         qsizetype from = std::min(position, anchor);
         qsizetype to = std::max(position, anchor);
-        if (from == to && event->key() == Qt::Key_Backspace && !event->matches(QKeySequence::DeleteStartOfWord)) {
+        if (from == to && (shiftBackspace() || event->matches(QKeySequence::DeleteEndOfWord))) {
             const QString shown = QLineEdit::text();
             to = Pieces({m_head, shown, m_tail}).graphemeAfter(from);
         }
@@ -612,12 +628,15 @@ bool TsEdit::handleKey(QKeyEvent* event)
         moveTo(startAfter(), true);
     } else if ((event == QKeySequence::DeleteStartOfWord
                 || (event->key() == Qt::Key_Backspace && event->modifiers() & Qt::ControlModifier))
-               && (outer || startBefore() < m_head.size())) {
+               && (outer || startBefore() < m_head.size()
+                   || (shiftBackspace() && startBefore() == cursor && deletedBeyondWindow()))) {
         deleteTo(startBefore());
     } else if (event == QKeySequence::DeleteEndOfWord && (outer || startAfter() > end - m_tail.size())) {
         deleteTo(startAfter());
     } else if (outer && (event == QKeySequence::Delete || event->key() == Qt::Key_Backspace)) {
         replaceSelection({});
+    } else if (const auto last = event == QKeySequence::Delete ? deletedBeyondWindow() : std::nullopt) {
+        replaceRange(cursor, *last, {});
     } else if (outer && typesText(*event)) {
         replaceSelection(event->text());
     } else {
@@ -681,8 +700,9 @@ void TsEdit::mousePressEvent(QMouseEvent* event)
 {
     QLineEdit::mousePressEvent(event);
     // A triple click selects all of the window: that is, all of the text.
-    // The other buttons leave the selection as it is.
-    if (event->button() == Qt::LeftButton && windowed() && hasSelectedText()
+    // Any button but the right one makes it one; the right one leaves the
+    // selection as it is.
+    if (event->button() != Qt::RightButton && windowed() && hasSelectedText()
         && selectedText().size() == QLineEdit::text().size())
         selectWhole();
     else

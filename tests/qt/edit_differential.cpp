@@ -220,27 +220,26 @@ public:
     }
 
     // A point that a click puts the cursor at position from, the middle of
-    // those that do; none where position does not show. The position grows
-    // with x across the field, so the ends are found by halving.
+    // the first run of those that do; none where position does not show.
+    // The position mostly grows with x, but not everywhere: a pixel on a
+    // zero-width joiner maps to the end of the run of one script, so each
+    // pixel across is asked.
     std::optional<QPoint> pointAt(qsizetype position) const
     {
         const int y = m_edit->height() / 2;
-        const auto firstFrom = [&](auto beyond) {
-            int low = 0;
-            int high = m_edit->width();
-            while (low < high) {
-                const int middle = (low + high) / 2;
-                if (beyond(positionAt(QPoint(middle, y))))
-                    high = middle;
-                else
-                    low = middle + 1;
-            }
-            return low;
-        };
-        const int first = firstFrom([&](qsizetype at) { return at >= position; });
-        const int end = firstFrom([&](qsizetype at) { return at > position; });
-        if (first >= end)
+        int first = -1;
+        int end = -1;
+        for (int x = 0; x < m_edit->width() && end < 0; ++x) {
+            const bool there = positionAt(QPoint(x, y)) == position;
+            if (there && first < 0)
+                first = x;
+            else if (!there && first >= 0)
+                end = x;
+        }
+        if (first < 0)
             return std::nullopt;
+        if (end < 0)
+            end = m_edit->width();
         return QPoint((first + end - 1) / 2, y);
     }
 

@@ -32,7 +32,8 @@ QString counting(qsizetype size)
 // Keys as QKeySequence spells them, blank-separated; "Left*800" is Left
 // pressed 800 times. Besides: "Type:x" types the characters x, "AltGr:x"
 // types them with AltGr (Ctrl+Alt), "Compose:x" has an input method compose
-// and commit them; "DoubleClick" and "RightClick" click the text's start,
+// and commit them; "DoubleClick", "RightClick" and "MiddleClick" click the
+// text's start,
 // and "DragOver" drags a text over the field and away.
 void press(QLineEdit* edit, const QString& keys)
 {
@@ -51,6 +52,8 @@ void press(QLineEdit* edit, const QString& keys)
             QTest::mouseDClick(edit, Qt::LeftButton, {}, start);
         } else if (token == QLatin1String("RightClick")) {
             QTest::mouseClick(edit, Qt::RightButton, {}, start);
+        } else if (token == QLatin1String("MiddleClick")) {
+            QTest::mouseClick(edit, Qt::MiddleButton, {}, start);
         } else if (token == QLatin1String("DragOver")) {
             dragText(edit, QStringLiteral("9"), start, false);
         } else {
@@ -153,6 +156,9 @@ void EditTest::keysActOnTheWholeText_data()
     const QString sentences
         = QString(kLong / 2, QLatin1Char('1')) + QStringLiteral(".") + QString(kLong / 2, QLatin1Char('2'));
     const QString marked = QStringLiteral("a") + QString(kLong, QChar(0x0301)) + QStringLiteral("b");
+    // A word starts after the stop, within the character the marks make of it.
+    const QString pointMarked = QStringLiteral("1.") + QString(kLong, QChar(0x0301)) + QStringLiteral("2");
+    const QString dashes = QStringLiteral("1") + QString(kLong, QLatin1Char('-'));
     // A typed "5" at the end shows where the cursor was.
     // clang-format off
     QTest::newRow("End, a key")                        << digits << QString() << "Home End 5";
@@ -199,9 +205,15 @@ void EditTest::keysActOnTheWholeText_data()
     QTest::newRow("select all, compose, undo")         << digits << QString() << "Ctrl+A Compose:\u00E9 Ctrl+Z";
     QTest::newRow("select all, drag over, a key")      << digits << QString() << "Ctrl+A DragOver 5";
     QTest::newRow("a right click keeps the selection") << digits << QString() << "End Left*500 Shift+Home RightClick Ctrl+X";
+    QTest::newRow("a middle click makes a triple click") << words << QString() << "End DoubleClick MiddleClick 5";
     QTest::newRow("select all, Ctrl+K at the end")     << digits << QString() << "Ctrl+A Ctrl+K 5";
     QTest::newRow("select to the start, again")        << digits << QString() << "Shift+Home Ctrl+A";
     QTest::newRow("a letter with a long run of marks") << marked << QString() << "Home Shift+Right";
+    QTest::newRow("Delete a letter with long marks")   << marked << QString() << "Home Del 5";
+    QTest::newRow("Delete from within long marks")     << pointMarked << QString() << "End Ctrl+Left Del 5";
+    QTest::newRow("Ctrl+Shift+Backspace, long marks")  << marked << QString() << "Home Ctrl+Shift+Backspace 5";
+    QTest::newRow("Ctrl+Delete, no word in reach")     << dashes << QString() << "End Type:a Left Ctrl+Shift+Left Ctrl+Del 5";
+    QTest::newRow("Ctrl+Backspace, no word in reach")  << dashes << QString() << "Home Right Ctrl+Shift+Right Ctrl+Backspace 5";
     // clang-format on
 }
 
