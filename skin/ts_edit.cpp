@@ -71,6 +71,15 @@ bool typesText(const QKeyEvent& event)
         || (c.isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate());
 }
 
+// Whether Left and Right end a selection at its start and end, as the line
+// edit's do under every scheme of keys but Windows', the one scheme that
+// binds Ctrl+Y to Redo; under Windows' they move from the cursor.
+bool arrowsEndSelection()
+{
+    static const bool ends = !QKeySequence::keyBindings(QKeySequence::Redo).contains(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    return ends;
+}
+
 // Whether the line edit offered a primary selection while it handled an
 // event: what it offers is its window's part, which the whole selection
 // then replaces.
@@ -606,16 +615,17 @@ bool TsEdit::handleKey(QKeyEvent* event)
     } else if (event == QKeySequence::SelectEndOfLine || event == QKeySequence::SelectEndOfBlock) {
         moveTo(end, true);
     } else if (outer && (event == QKeySequence::MoveToPreviousChar || event == QKeySequence::MoveToNextChar)) {
-        // Where the line edit collapses a selection to its start or end
-        // (not on Windows), it does so to the window's edge, and the
-        // selection's own lies beyond it.
+        // The line edit ends a selection at its start or its end, which lies
+        // beyond the window; under Windows' keys it moves from the cursor, a
+        // character, which may reach beyond it too.
         const bool previous = event == QKeySequence::MoveToPreviousChar;
-        const int edge = anchor < m_head.size() ? 0 : int(QLineEdit::text().size());
-        QLineEdit::keyPressEvent(event);
-        if (cursorPosition() == edge)
+        if (arrowsEndSelection()) {
             moveTo(previous ? std::min(cursor, anchor) : std::max(cursor, anchor), false);
-        else
-            afterChange();
+        } else {
+            const QString shown = QLineEdit::text();
+            const Pieces text({m_head, shown, m_tail});
+            moveTo(previous ? text.graphemeBefore(cursor) : text.graphemeAfter(cursor), false);
+        }
     } else if (const auto to = characterBeyondWindow()) {
         moveTo(*to, event == QKeySequence::SelectNextChar || event == QKeySequence::SelectPreviousChar);
     } else if (event == QKeySequence::MoveToPreviousWord && !m_head.isEmpty() && startBefore() < m_head.size()) {

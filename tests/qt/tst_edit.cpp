@@ -211,6 +211,8 @@ void EditTest::keysActOnTheWholeText_data()
     QTest::newRow("a letter with a long run of marks") << marked << QString() << "Home Shift+Right";
     QTest::newRow("Delete a letter with long marks")   << marked << QString() << "Home Del 5";
     QTest::newRow("Delete from within long marks")     << pointMarked << QString() << "End Ctrl+Left Del 5";
+    QTest::newRow("Right from within long marks")      << pointMarked << QString() << "End Ctrl+Shift+Left Right 5";
+    QTest::newRow("Left from within long marks")       << pointMarked << QString() << "End Ctrl+Shift+Left Left 5";
     QTest::newRow("Ctrl+Shift+Backspace, long marks")  << marked << QString() << "Home Ctrl+Shift+Backspace 5";
     QTest::newRow("Ctrl+Delete, no word in reach")     << dashes << QString() << "End Type:a Left Ctrl+Shift+Left Ctrl+Del 5";
     QTest::newRow("Ctrl+Backspace, no word in reach")  << dashes << QString() << "Home Right Ctrl+Shift+Right Ctrl+Backspace 5";
