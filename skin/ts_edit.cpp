@@ -29,29 +29,30 @@ constexpr qsizetype kMargin = TsEdit::kWindow / 4;
 // holds the whole text it goes back to.
 constexpr qsizetype kUndoCharacters = 30'000'000;
 
-// QChar::isSpace(), decided inline below U+1680, the first space after
-// Latin-1: a word move may read millions of characters.
-inline bool isBlank(char16_t c)
+// How the line edit's word moves see a character: as a blank (a space, or
+// a control below U+0020 or U+FFFC, which it shows as one), as one of the
+// characters that are words of their own, or as a part of a word.
+enum class WordClass : unsigned char { Word, White, Separator };
+
+// A table of every code unit's class, built once: a word move may read
+// millions of characters.
+const WordClass* wordClasses()
 {
-    // The common case first: "!" to U+0084 and U+00A1 to U+167F hold none.
-    if (unsigned(c) - 0x21u <= 0x84u - 0x21u || unsigned(c) - 0xA1u <= 0x167Fu - 0xA1u)
-        return false;
-    if (c < 0x1680)
-        return c == 0x20 || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0;
-    return QChar::isSpace(c);
+    static const std::array<WordClass, 0x10000> table = [] {
+        std::array<WordClass, 0x10000> classes{};
+        for (char32_t unit = 0; unit < 0x10000; ++unit) {
+            const auto c16 = char16_t(unit);
+            if (QChar::isSpace(c16) || c16 < 0x20 || c16 == 0xFFFC)
+                classes[unit] = WordClass::White;
+        }
+        for (char16_t separator : std::u16string_view(u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\"))
+            classes[separator] = WordClass::Separator;
+        return classes;
+    }();
+    return table.data();
 }
 
-// What the line edit's word moves take for a blank: the characters it shows
-// as one (the controls below U+0020 and U+FFFC), and the spaces.
-bool isWhite(char16_t c) { return isBlank(c) || c < 0x20 || c == 0xFFFC; }
-
-// The characters that the line edit's word moves treat as words of their own.
-bool isWordSeparator(char16_t c)
-{
-    return std::u16string_view(u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\").find(c) != std::u16string_view::npos;
-}
-
-bool isWordCharacter(char16_t c) { return !isWhite(c) && !isWordSeparator(c); }
+WordClass wordClass(char16_t c) { return wordClasses()[c]; }
 
 // Whether the line edit types a key's text: a format character (a joiner, a
 // soft hyphen) always; else never with Ctrl alone or Ctrl+Shift, but with
@@ -141,19 +142,19 @@ public:
     // other characters; forward, over the blanks after it too.
     qsizetype previousWordStop(qsizetype position) const
     {
-        position = scanBack(position, isWhite);
-        if (position > 0 && isWordSeparator(at(position - 1).unicode()))
-            return scanBack(position, isWordSeparator);
-        return scanBack(position, isWordCharacter);
+        position = scanBack(position, WordClass::White);
+        if (position > 0 && wordClass(at(position - 1).unicode()) == WordClass::Separator)
+            return scanBack(position, WordClass::Separator);
+        return scanBack(position, WordClass::Word);
     }
 
     qsizetype nextWordStop(qsizetype position) const
     {
-        if (position < size() && isWordSeparator(at(position).unicode()))
-            position = scanForward(position, isWordSeparator);
+        if (position < size() && wordClass(at(position).unicode()) == WordClass::Separator)
+            position = scanForward(position, WordClass::Separator);
         else
-            position = scanForward(position, isWordCharacter);
-        return scanForward(position, isWhite);
+            position = scanForward(position, WordClass::Word);
+        return scanForward(position, WordClass::White);
     }
 
     // The word a double click at position selects, as the line edit finds it.
@@ -172,19 +173,20 @@ public:
     qsizetype graphemeAfter(qsizetype position) const { return graphemeBoundary(position, true); }
     qsizetype graphemeBefore(qsizetype position) const { return graphemeBoundary(position, false); }
 
-    // The position before which the characters back from position all pass
-    // the test, and the one after those forward from it; a number of
+    // The position before which the characters back from position are all
+    // of the class, and the one after those forward from it; a number of
     // millions of digits is one such run, so each piece is read in a loop
     // of its own.
-    qsizetype scanBack(qsizetype position, bool (*passes)(char16_t)) const
+    qsizetype scanBack(qsizetype position, WordClass kind) const
     {
         qsizetype end = size();
         for (auto piece = m_pieces.rbegin(); piece != m_pieces.rend(); ++piece) {
             const qsizetype start = end - piece->size();
             if (position > start && position <= end) {
                 const char16_t* data = piece->utf16();
+                const WordClass* classes = wordClasses();
                 qsizetype i = position - start;
-                while (i > 0 && passes(data[i - 1]))
+                while (i > 0 && classes[data[i - 1]] == kind)
                     --i;
                 position = start + i;
                 if (i > 0)
@@ -195,15 +197,16 @@ public:
         return position;
     }
 
-    qsizetype scanForward(qsizetype position, bool (*passes)(char16_t)) const
+    qsizetype scanForward(qsizetype position, WordClass kind) const
     {
         qsizetype start = 0;
         for (QStringView piece : m_pieces) {
             const qsizetype end = start + piece.size();
             if (position >= start && position < end) {
                 const char16_t* data = piece.utf16();
+                const WordClass* classes = wordClasses();
                 qsizetype i = position - start;
-                while (i < piece.size() && passes(data[i]))
+                while (i < piece.size() && classes[data[i]] == kind)
                     ++i;
                 position = start + i;
                 if (i < piece.size())
