@@ -155,7 +155,8 @@ int runSteps(const Case& which, int argc, char* argv[])
         {"triple click", [&] { QTest::mouseClick(edit, Qt::LeftButton, {}, middle); }},
         {"drag the mouse", [&] { QTest::mouseMove(edit, QPoint(2, middle.y())); }},
         {"accessible character count", [&] { (void)text->characterCount(); }},
-        {"accessible cursor and selection", [&] {
+        {"accessible cursor and selection",
+         [&] {
              int start = 0;
              int end = 0;
              (void)text->cursorPosition();
@@ -173,27 +174,32 @@ int runSteps(const Case& which, int argc, char* argv[])
         {"Ctrl+Z", key(QKeySequence::Undo)},
         {"Ctrl+Shift+Z", key(QKeySequence::Redo)},
         {"Ctrl+Z again", key(QKeySequence::Undo)},
-        {"End, then a key", [&] {
+        {"End, then a key",
+         [&] {
              QTest::keyClick(edit, Qt::Key_End);
              QTest::keyClick(edit, Qt::Key_4);
          }},
         {"Backspace", plain(Qt::Key_Backspace)},
-        {"Home, then Delete", [&] {
+        {"Home, then Delete",
+         [&] {
              QTest::keyClick(edit, Qt::Key_Home);
              QTest::keyClick(edit, Qt::Key_Delete);
          }},
-        {"Ctrl+V of a number", [&] {
+        {"Ctrl+V of a number",
+         [&] {
              QGuiApplication::clipboard()->setText(QStringLiteral("12"));
              QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
          }},
         {"accessible insert in the middle", [&] { editable->insertText(half, QStringLiteral("5")); }},
         {"accessible delete in the middle", [&] { editable->deleteText(half, half + 1); }},
-        {"Ctrl+Delete over it all", [&] {
+        {"Ctrl+Delete over it all",
+         [&] {
              QTest::keyClick(edit, Qt::Key_Home);
              key(QKeySequence::DeleteEndOfWord)();
          }},
         {"Ctrl+Z, it all back", key(QKeySequence::Undo)},
-        {"Ctrl+Backspace over it all", [&] {
+        {"Ctrl+Backspace over it all",
+         [&] {
              QTest::keyClick(edit, Qt::Key_End);
              key(QKeySequence::DeleteStartOfWord)();
          }},

@@ -77,7 +77,8 @@ bool typesText(const QKeyEvent& event)
 // binds Ctrl+Y to Redo; under Windows' they move from the cursor.
 bool arrowsEndSelection()
 {
-    static const bool ends = !QKeySequence::keyBindings(QKeySequence::Redo).contains(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    static const bool ends
+        = !QKeySequence::keyBindings(QKeySequence::Redo).contains(QKeySequence(Qt::CTRL | Qt::Key_Y));
     return ends;
 }
 
