@@ -253,6 +253,7 @@ int main(int argc, char* argv[])
     for (const Case& which : cases)
         failed |= int(failsApart(which, run, argc, argv));
     std::printf("\n%-22s %-34s %9s\n", "pasted into sEdit1", "then, one step", "ms");
+    std::fflush(stdout);
     for (const Case& which : cases) {
         if (which.size >= 10'000'000)
             failed |= int(failsApart(which, runSteps, argc, argv));

@@ -77,6 +77,9 @@ public:
     QString wholeText() const;
     // As QLineEdit::setText(): the cursor at the end, the history cleared.
     void setWholeText(const QString& text);
+    // As setWholeText() with [from, to) of the text replaced by text, both
+    // within it; what lies beside is edited in place, not copied.
+    void replaceWholeText(qsizetype from, qsizetype to, const QString& text);
     qsizetype wholeSize() const;
     qsizetype wholeCursorPosition() const;
     // Deselects, as QLineEdit::setCursorPosition().
@@ -108,24 +111,34 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The whole text is text before start, shown, then text from end on.
     struct State
     {
-        QString head;
+        QString text;
+        qsizetype start = 0;
+        qsizetype end = 0;
         QString shown;
-        QString tail;
         qsizetype cursor = 0;
         // The selection's other end; the cursor where none is.
         qsizetype anchor = 0;
     };
 
-    bool windowed() const { return !m_head.isEmpty() || !m_tail.isEmpty(); }
+    bool windowed() const { return m_start > 0 || m_end < m_text.size(); }
+    // The text before the window and after it.
+    QStringView head() const;
+    QStringView tail() const;
+    // Whether the window still shows the text it was set to.
+    bool windowKept(const QString& shown) const;
     qsizetype wholeAnchor() const;
     State current() const;
 
     bool handleKey(QKeyEvent* event);
     void afterChange();
     void showWindow(const QString& text, qsizetype cursor, qsizetype anchor);
-    void placeWindow(const std::array<QStringView, 3>& pieces, qsizetype cursor, qsizetype anchor);
+    // Makes the text the whole text, with shown in the window's place.
+    void foldWindow(const QString& shown);
+    // Places the window around the cursor in the whole text.
+    void placeWindow(qsizetype cursor, qsizetype anchor);
     void select(qsizetype anchor, qsizetype cursor);
     void moveWindow();
     void moveWindowTo(qsizetype cursor, qsizetype anchor);
@@ -136,6 +149,7 @@ private:
     // With newStep false, the replacement joins the history's latest step.
     void replaceRange(qsizetype from, qsizetype to, const QString& inserted, bool newStep = true);
     bool paste(QClipboard::Mode mode);
+    QString wholePart(qsizetype from, qsizetype to) const;
     void copyRange(qsizetype from, qsizetype to) const;
     void copySelection() const;
     // Where the system has a primary selection, the selection becomes it.
@@ -143,12 +157,16 @@ private:
     void selectWhole();
     void undoEdit();
     void redoEdit();
-    void restore(const State& step);
+    void restore(State step);
     qsizetype wordStartBefore(qsizetype position) const;
     qsizetype wordStartAfter(qsizetype position) const;
 
-    QString m_head;
-    QString m_tail;
+    // The whole text, as it was when the window was last set: the window's
+    // part, [m_start, m_end), is in the line edit, and may have been edited
+    // there since. A window that moves without edits copies nothing.
+    QString m_text;
+    qsizetype m_start = 0;
+    qsizetype m_end = 0;
     // The selection's anchor where it lies outside the window; the line
     // edit then shows the selection from the window's edge.
     std::optional<qsizetype> m_outerAnchor;

@@ -254,7 +254,11 @@ QString TsEdit::wholeText() const
 {
     if (!windowed())
         return QLineEdit::text();
-    return m_head + QLineEdit::text() + m_tail;
+    const QString shown = QLineEdit::text();
+    if (windowKept(shown))
+        return m_text;
+    const Pieces text({head(), shown, tail()});
+    return text.part(0, text.size());
 }
 
 void TsEdit::setWholeText(const QString& text)
@@ -262,6 +266,25 @@ void TsEdit::setWholeText(const QString& text)
     m_undo.clear();
     m_redo.clear();
     showWindow(text, text.size(), text.size());
+}
+
+void TsEdit::replaceWholeText(qsizetype from, qsizetype to, const QString& text)
+{
+    Q_ASSERT(from >= 0 && from <= to && to <= wholeSize());
+    m_undo.clear();
+    m_redo.clear();
+    foldWindow(QLineEdit::text());
+    m_text.replace(from, to - from, text);
+    placeWindow(m_text.size(), m_text.size());
+}
+
+QStringView TsEdit::head() const { return QStringView(m_text).first(m_start); }
+
+QStringView TsEdit::tail() const { return QStringView(m_text).sliced(m_end); }
+
+bool TsEdit::windowKept(const QString& shown) const
+{
+    return QStringView(m_text).sliced(m_start, m_end - m_start) == shown;
 }
 
 void TsEdit::setWholeCursorPosition(qsizetype position)
@@ -281,7 +304,7 @@ void TsEdit::setWholeSelection(qsizetype start, qsizetype length)
 QRect TsEdit::wholeCharacterRect(qsizetype position) const
 {
     const QString shown = displayText();
-    const qsizetype at = position - m_head.size();
+    const qsizetype at = position - head().size();
     if (at < 0 || at >= shown.size())
         return {};
     // Measured from the cursor, which the line edit places.
@@ -293,7 +316,7 @@ QRect TsEdit::wholeCharacterRect(qsizetype position) const
                  metrics.horizontalAdvance(shown.sliced(at, length)), cursor.height());
 }
 
-qsizetype TsEdit::wholePositionAt(const QPoint& point) { return m_head.size() + cursorPositionAt(point); }
+qsizetype TsEdit::wholePositionAt(const QPoint& point) { return head().size() + cursorPositionAt(point); }
 
 void TsEdit::showWholeRange(qsizetype start, qsizetype end)
 {
@@ -301,9 +324,9 @@ void TsEdit::showWholeRange(qsizetype start, qsizetype end)
     setWholeCursorPosition(start);
 }
 
-qsizetype TsEdit::wholeSize() const { return m_head.size() + QLineEdit::text().size() + m_tail.size(); }
+qsizetype TsEdit::wholeSize() const { return head().size() + QLineEdit::text().size() + tail().size(); }
 
-qsizetype TsEdit::wholeCursorPosition() const { return m_head.size() + cursorPosition(); }
+qsizetype TsEdit::wholeCursorPosition() const { return head().size() + cursorPosition(); }
 
 qsizetype TsEdit::wholeAnchor() const
 {
@@ -312,47 +335,53 @@ qsizetype TsEdit::wholeAnchor() const
     if (!hasSelectedText())
         return wholeCursorPosition();
     const int start = selectionStart();
-    return m_head.size() + (cursorPosition() == start ? selectionEnd() : start);
+    return head().size() + (cursorPosition() == start ? selectionEnd() : start);
 }
 
 TsEdit::State TsEdit::current() const
 {
-    return {m_head, QLineEdit::text(), m_tail, wholeCursorPosition(), wholeAnchor()};
+    return {m_text, m_start, m_end, QLineEdit::text(), wholeCursorPosition(), wholeAnchor()};
 }
 
 void TsEdit::showWindow(const QString& text, qsizetype cursor, qsizetype anchor)
 {
-    placeWindow({text, QStringView(), QStringView()}, cursor, anchor);
+    m_text = text;
+    m_start = m_end = 0;
+    QLineEdit::setText(QString());
+    placeWindow(cursor, anchor);
 }
 
-void TsEdit::placeWindow(const std::array<QStringView, 3>& pieces, qsizetype cursor, qsizetype anchor)
+void TsEdit::foldWindow(const QString& shown)
 {
-    const Pieces text(pieces);
-    const qsizetype size = text.size();
+    if (!windowKept(shown))
+        m_text.replace(m_start, m_end - m_start, shown);
+    m_end = m_start + shown.size();
+}
+
+void TsEdit::placeWindow(qsizetype cursor, qsizetype anchor)
+{
+    const qsizetype size = m_text.size();
     qsizetype start = 0;
     qsizetype end = size;
     if (size > kWindow) {
         start = std::clamp<qsizetype>(cursor - kWindow / 2, 0, size - kWindow);
         end = start + kWindow;
         // Never between the halves of a surrogate pair.
-        if (start > 0 && text.at(start).isLowSurrogate())
+        if (start > 0 && m_text.at(start).isLowSurrogate())
             --start;
-        if (end < size && text.at(end).isLowSurrogate())
+        if (end < size && m_text.at(end).isLowSurrogate())
             ++end;
     }
-    // Each part is copied from the pieces before any of them is replaced.
-    QString head = text.part(0, start);
-    QString shown = text.part(start, end);
-    m_tail = text.part(end, size);
-    m_head = std::move(head);
-    QLineEdit::setText(shown);
+    m_start = start;
+    m_end = end;
+    QLineEdit::setText(m_text.sliced(start, end - start));
     select(anchor, cursor);
-    m_windowSet = current();
+    m_windowSet = {QString(), 0, 0, QLineEdit::text(), wholeCursorPosition(), wholeAnchor()};
 }
 
 void TsEdit::select(qsizetype anchor, qsizetype cursor)
 {
-    const qsizetype start = m_head.size();
+    const qsizetype start = head().size();
     const qsizetype shownAnchor = std::clamp<qsizetype>(anchor - start, 0, QLineEdit::text().size());
     m_outerAnchor.reset();
     if (shownAnchor != anchor - start)
@@ -368,7 +397,7 @@ void TsEdit::afterChange()
     if (m_outerAnchor) {
         // Whatever moved the selection's anchor off the window's edge has
         // replaced the selection.
-        const int edge = *m_outerAnchor < m_head.size() ? 0 : int(QLineEdit::text().size());
+        const int edge = *m_outerAnchor < head().size() ? 0 : int(QLineEdit::text().size());
         const bool kept
             = hasSelectedText() && (cursorPosition() == selectionStart() ? selectionEnd() : selectionStart()) == edge;
         if (!kept)
@@ -376,7 +405,7 @@ void TsEdit::afterChange()
     }
     const qsizetype position = cursorPosition();
     const qsizetype shown = QLineEdit::text().size();
-    if ((position < kMargin && !m_head.isEmpty()) || (shown - position < kMargin && !m_tail.isEmpty())
+    if ((position < kMargin && !head().isEmpty()) || (shown - position < kMargin && !tail().isEmpty())
         || shown > 2 * kWindow)
         moveWindow();
 }
@@ -387,31 +416,35 @@ void TsEdit::moveWindowTo(qsizetype cursor, qsizetype anchor)
 {
     // Within the window the line edit moves the cursor itself, and keeps
     // its own history.
-    const qsizetype start = m_head.size();
+    const qsizetype start = head().size();
     const qsizetype end = start + QLineEdit::text().size();
-    if (cursor >= start + (m_head.isEmpty() ? 0 : kMargin) && cursor <= end - (m_tail.isEmpty() ? 0 : kMargin)) {
+    if (cursor >= start + (head().isEmpty() ? 0 : kMargin) && cursor <= end - (tail().isEmpty() ? 0 : kMargin)) {
         select(anchor, cursor);
         return;
     }
     keepWindowEdits();
-    const QString shown = QLineEdit::text();
-    const QString head = m_head;
-    const QString tail = m_tail;
-    placeWindow({head, shown, tail}, cursor, anchor);
+    foldWindow(QLineEdit::text());
+    placeWindow(cursor, anchor);
 }
 
 // Setting the window's text clears the line edit's own undo; what it could
 // undo becomes one step of the edit's.
 void TsEdit::keepWindowEdits()
 {
-    if (QLineEdit::isUndoAvailable())
-        keepUndoStep(m_windowSet);
+    if (QLineEdit::isUndoAvailable()) {
+        // The text beside the window is as it was when the window was set.
+        State step = m_windowSet;
+        step.text = m_text;
+        step.start = m_start;
+        step.end = m_end;
+        keepUndoStep(step);
+    }
 }
 
 void TsEdit::keepUndoStep(const State& step)
 {
     m_undo.append(step);
-    const auto size = [](const State& state) { return state.head.size() + state.shown.size() + state.tail.size(); };
+    const auto size = [](const State& state) { return state.text.size() + state.shown.size(); };
     qsizetype kept = 0;
     for (const State& older : m_undo)
         kept += size(older);
@@ -441,9 +474,9 @@ void TsEdit::replaceRange(qsizetype from, qsizetype to, const QString& inserted,
         keepUndoStep(current());
     }
     m_redo.clear();
-    QString text = wholeText();
-    text.replace(from, to - from, inserted);
-    showWindow(text, from + inserted.size(), from + inserted.size());
+    foldWindow(QLineEdit::text());
+    m_text.replace(from, to - from, inserted);
+    placeWindow(from + inserted.size(), from + inserted.size());
 }
 
 bool TsEdit::paste(QClipboard::Mode mode)
@@ -457,12 +490,19 @@ bool TsEdit::paste(QClipboard::Mode mode)
     return true;
 }
 
+QString TsEdit::wholePart(qsizetype from, qsizetype to) const
+{
+    // All of it is shared, not copied.
+    if (from == 0 && to == wholeSize())
+        return wholeText();
+    const QString shown = QLineEdit::text();
+    return Pieces({head(), shown, tail()}).part(from, to);
+}
+
 void TsEdit::copyRange(qsizetype from, qsizetype to) const
 {
-    if (from < to) {
-        const QString shown = QLineEdit::text();
-        QGuiApplication::clipboard()->setText(Pieces({m_head, shown, m_tail}).part(from, to));
-    }
+    if (from < to)
+        QGuiApplication::clipboard()->setText(wholePart(from, to));
 }
 
 void TsEdit::copySelection() const
@@ -496,18 +536,27 @@ void TsEdit::redoEdit()
 }
 
 // As the line edit's undo does, a step brings back the selection too.
-void TsEdit::restore(const State& step) { placeWindow({step.head, step.shown, step.tail}, step.cursor, step.anchor); }
+void TsEdit::restore(State step)
+{
+    // The step's text becomes the edit's own, so that folding the window
+    // into it edits it in place.
+    m_text = std::move(step.text);
+    m_start = step.start;
+    m_end = step.end;
+    foldWindow(step.shown);
+    placeWindow(step.cursor, step.anchor);
+}
 
 qsizetype TsEdit::wordStartBefore(qsizetype position) const
 {
     const QString shown = QLineEdit::text();
-    return Pieces({m_head, shown, m_tail}).previousWordStop(position);
+    return Pieces({head(), shown, tail()}).previousWordStop(position);
 }
 
 qsizetype TsEdit::wordStartAfter(qsizetype position) const
 {
     const QString shown = QLineEdit::text();
-    return Pieces({m_head, shown, m_tail}).nextWordStop(position);
+    return Pieces({head(), shown, tail()}).nextWordStop(position);
 }
 
 bool TsEdit::handleKey(QKeyEvent* event)
@@ -549,9 +598,9 @@ bool TsEdit::handleKey(QKeyEvent* event)
         if (!selects && (cursor != anchor || !(forward || event == QKeySequence::MoveToPreviousChar)))
             return std::nullopt;
         const QString shown = QLineEdit::text();
-        const Pieces text({m_head, shown, m_tail});
+        const Pieces text({head(), shown, tail()});
         const qsizetype to = forward ? text.graphemeAfter(cursor) : text.graphemeBefore(cursor);
-        if (to >= m_head.size() && to <= m_head.size() + shown.size())
+        if (to >= head().size() && to <= head().size() + shown.size())
             return std::nullopt;
         return to;
     };
@@ -562,8 +611,8 @@ bool TsEdit::handleKey(QKeyEvent* event)
         if (cursor != anchor)
             return std::nullopt;
         const QString shown = QLineEdit::text();
-        const qsizetype to = Pieces({m_head, shown, m_tail}).graphemeAfter(cursor);
-        if (to <= m_head.size() + shown.size())
+        const qsizetype to = Pieces({head(), shown, tail()}).graphemeAfter(cursor);
+        if (to <= head().size() + shown.size())
             return std::nullopt;
         return to;
     };
@@ -580,7 +629,7 @@ bool TsEdit::handleKey(QKeyEvent* event)
         qsizetype to = std::max(position, anchor);
         if (from == to && (shiftBackspace() || event->matches(QKeySequence::DeleteEndOfWord))) {
             const QString shown = QLineEdit::text();
-            to = Pieces({m_head, shown, m_tail}).graphemeAfter(from);
+            to = Pieces({head(), shown, tail()}).graphemeAfter(from);
         }
         if (from == to) {
             moveTo(position, false);
@@ -627,25 +676,25 @@ bool TsEdit::handleKey(QKeyEvent* event)
             moveTo(previous ? std::min(cursor, anchor) : std::max(cursor, anchor), false);
         } else {
             const QString shown = QLineEdit::text();
-            const Pieces text({m_head, shown, m_tail});
+            const Pieces text({head(), shown, tail()});
             moveTo(previous ? text.graphemeBefore(cursor) : text.graphemeAfter(cursor), false);
         }
     } else if (const auto to = characterBeyondWindow()) {
         moveTo(*to, event == QKeySequence::SelectNextChar || event == QKeySequence::SelectPreviousChar);
-    } else if (event == QKeySequence::MoveToPreviousWord && !m_head.isEmpty() && startBefore() < m_head.size()) {
+    } else if (event == QKeySequence::MoveToPreviousWord && !head().isEmpty() && startBefore() < head().size()) {
         moveTo(startBefore(), false);
-    } else if (event == QKeySequence::SelectPreviousWord && !m_head.isEmpty() && startBefore() < m_head.size()) {
+    } else if (event == QKeySequence::SelectPreviousWord && !head().isEmpty() && startBefore() < head().size()) {
         moveTo(startBefore(), true);
-    } else if (event == QKeySequence::MoveToNextWord && !m_tail.isEmpty() && startAfter() > end - m_tail.size()) {
+    } else if (event == QKeySequence::MoveToNextWord && !tail().isEmpty() && startAfter() > end - tail().size()) {
         moveTo(startAfter(), false);
-    } else if (event == QKeySequence::SelectNextWord && !m_tail.isEmpty() && startAfter() > end - m_tail.size()) {
+    } else if (event == QKeySequence::SelectNextWord && !tail().isEmpty() && startAfter() > end - tail().size()) {
         moveTo(startAfter(), true);
     } else if ((event == QKeySequence::DeleteStartOfWord
                 || (event->key() == Qt::Key_Backspace && event->modifiers() & Qt::ControlModifier))
-               && (outer || startBefore() < m_head.size()
+               && (outer || startBefore() < head().size()
                    || (shiftBackspace() && startBefore() == cursor && deletedBeyondWindow()))) {
         deleteTo(startBefore());
-    } else if (event == QKeySequence::DeleteEndOfWord && (outer || startAfter() > end - m_tail.size())) {
+    } else if (event == QKeySequence::DeleteEndOfWord && (outer || startAfter() > end - tail().size())) {
         deleteTo(startAfter());
     } else if (outer && (event == QKeySequence::Delete || event->key() == Qt::Key_Backspace)) {
         replaceSelection({});
@@ -679,10 +728,8 @@ void TsEdit::keyPressEvent(QKeyEvent* event)
 void TsEdit::offerSelection() const
 {
     const auto [from, to] = wholeSelection();
-    if (from != to && QGuiApplication::clipboard()->supportsSelection()) {
-        const QString shown = QLineEdit::text();
-        QGuiApplication::clipboard()->setText(Pieces({m_head, shown, m_tail}).part(from, to), QClipboard::Selection);
-    }
+    if (from != to && QGuiApplication::clipboard()->supportsSelection())
+        QGuiApplication::clipboard()->setText(wholePart(from, to), QClipboard::Selection);
 }
 
 void TsEdit::inputMethodEvent(QInputMethodEvent* event)
@@ -748,14 +795,14 @@ void TsEdit::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The word is looked for in the whole text, where the line edit looks in
     // the window: a number of millions of digits is one word.
-    const qsizetype at = m_head.size() + cursorPositionAt(event->position().toPoint());
+    const qsizetype at = head().size() + cursorPositionAt(event->position().toPoint());
     QLineEdit::mouseDoubleClickEvent(event);
     if (!windowed() || event->button() != Qt::LeftButton) {
         afterChange();
         return;
     }
     const QString shown = QLineEdit::text();
-    const auto [start, end] = Pieces({m_head, shown, m_tail}).wordAt(at);
+    const auto [start, end] = Pieces({head(), shown, tail()}).wordAt(at);
     moveWindowTo(end, start);
 }
 
@@ -828,7 +875,7 @@ void TsEdit::dropEvent(QDropEvent* event)
     }
     // Into a long text, or a long text dropped: inserted where it is
     // dropped, and kept where it came from.
-    const qsizetype position = m_head.size() + cursorPositionAt(event->position().toPoint());
+    const qsizetype position = head().size() + cursorPositionAt(event->position().toPoint());
     select(position, position);
     replaceSelection(dropped);
     event->setDropAction(Qt::CopyAction);

@@ -151,14 +151,21 @@ public:
     // The editable text interface.
     void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, QString()); }
 
+    // Out of the text's range, QString's own rules decide.
     void insertText(int offset, const QString& text) override
     {
-        edit()->setWholeText(edit()->wholeText().insert(offset, text));
+        if (offset >= 0 && offset <= characterCount())
+            edit()->replaceWholeText(offset, offset, text);
+        else
+            edit()->setWholeText(edit()->wholeText().insert(offset, text));
     }
 
     void replaceText(int startOffset, int endOffset, const QString& text) override
     {
-        edit()->setWholeText(edit()->wholeText().replace(startOffset, endOffset - startOffset, text));
+        if (startOffset >= 0 && startOffset <= endOffset && endOffset <= characterCount())
+            edit()->replaceWholeText(startOffset, endOffset, text);
+        else
+            edit()->setWholeText(edit()->wholeText().replace(startOffset, endOffset - startOffset, text));
     }
 
 private:
