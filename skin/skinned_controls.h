@@ -111,15 +111,15 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // The whole text is text before start, shown, then text from end on.
-    struct State
+    // A step of the history: inserted stands where removed stood, from
+    // from on. Taken back, the cursor and the selection's other end (the
+    // cursor where none is) go back to where they were before.
+    struct Step
     {
-        QString text;
-        qsizetype start = 0;
-        qsizetype end = 0;
-        QString shown;
+        qsizetype from = 0;
+        QString removed;
+        QString inserted;
         qsizetype cursor = 0;
-        // The selection's other end; the cursor where none is.
         qsizetype anchor = 0;
     };
 
@@ -130,7 +130,6 @@ private:
     // Whether the window still shows the text it was set to.
     bool windowKept(const QString& shown) const;
     qsizetype wholeAnchor() const;
-    State current() const;
 
     bool handleKey(QKeyEvent* event);
     void afterChange();
@@ -144,10 +143,18 @@ private:
     void moveWindowTo(qsizetype cursor, qsizetype anchor);
 
     void keepWindowEdits();
-    void keepUndoStep(const State& step);
+    void keepUndoStep(Step step);
+    // Replaces [from, to) of the whole text, which m_text is.
+    void replaceInText(qsizetype from, qsizetype to, const QString& inserted);
+    QString textPart(qsizetype from, qsizetype to) const;
     void replaceSelection(const QString& inserted);
-    // With newStep false, the replacement joins the history's latest step.
-    void replaceRange(qsizetype from, qsizetype to, const QString& inserted, bool newStep = true);
+    // A step of the history that, taken back, puts the cursor and the
+    // anchor where they are, or where given.
+    void replaceRange(qsizetype from, qsizetype to, const QString& inserted);
+    void replaceRange(qsizetype from, qsizetype to, const QString& inserted, qsizetype undoneCursor,
+                      qsizetype undoneAnchor);
+    // The replacement becomes a part of the history's latest step.
+    void joinLatestStep(qsizetype from, qsizetype to, const QString& inserted);
     bool paste(QClipboard::Mode mode);
     QString wholePart(qsizetype from, qsizetype to) const;
     void copyRange(qsizetype from, qsizetype to) const;
@@ -157,7 +164,8 @@ private:
     void selectWhole();
     void undoEdit();
     void redoEdit();
-    void restore(State step);
+    // Undoes the step, or redoes it; the step to go back, where it fits.
+    std::optional<Step> takeBack(Step step, bool redo);
     qsizetype wordStartBefore(qsizetype position) const;
     qsizetype wordStartAfter(qsizetype position) const;
 
@@ -173,10 +181,11 @@ private:
     // An input method composes where it has taken away a selection that
     // reached beyond the window; its commit joins that step.
     bool m_composingOverSelection = false;
-    // The text as the window was last set, what its own undo goes back to.
-    State m_windowSet;
-    QList<State> m_undo;
-    QList<State> m_redo;
+    // The window's text and the cursor as the window was last set: what the
+    // line edit's own undo goes back to.
+    Step m_windowSet;
+    QList<Step> m_undo;
+    QList<Step> m_redo;
 };
 
 class TsMemo : public QTextEdit

@@ -25,8 +25,8 @@ namespace {
 // more text waits, or once typing has made it twice as long as it should be.
 constexpr qsizetype kMargin = TsEdit::kWindow / 4;
 
-// What the undo steps may hold besides the latest, in characters; a step
-// holds the whole text it goes back to.
+// What the undo steps may hold besides the latest, in characters: each
+// holds the text it took away and the text it put in.
 constexpr qsizetype kUndoCharacters = 30'000'000;
 
 // How the line edit's word moves see a character: as a blank (a space, or
@@ -338,11 +338,6 @@ qsizetype TsEdit::wholeAnchor() const
     return head().size() + (cursorPosition() == start ? selectionEnd() : start);
 }
 
-TsEdit::State TsEdit::current() const
-{
-    return {m_text, m_start, m_end, QLineEdit::text(), wholeCursorPosition(), wholeAnchor()};
-}
-
 void TsEdit::showWindow(const QString& text, qsizetype cursor, qsizetype anchor)
 {
     m_text = text;
@@ -354,7 +349,7 @@ void TsEdit::showWindow(const QString& text, qsizetype cursor, qsizetype anchor)
 void TsEdit::foldWindow(const QString& shown)
 {
     if (!windowKept(shown))
-        m_text.replace(m_start, m_end - m_start, shown);
+        replaceInText(m_start, m_end, shown);
     m_end = m_start + shown.size();
 }
 
@@ -376,7 +371,7 @@ void TsEdit::placeWindow(qsizetype cursor, qsizetype anchor)
     m_end = end;
     QLineEdit::setText(m_text.sliced(start, end - start));
     select(anchor, cursor);
-    m_windowSet = {QString(), 0, 0, QLineEdit::text(), wholeCursorPosition(), wholeAnchor()};
+    m_windowSet = {m_start, QLineEdit::text(), QString(), wholeCursorPosition(), wholeAnchor()};
 }
 
 void TsEdit::select(qsizetype anchor, qsizetype cursor)
@@ -432,26 +427,45 @@ void TsEdit::moveWindowTo(qsizetype cursor, qsizetype anchor)
 void TsEdit::keepWindowEdits()
 {
     if (QLineEdit::isUndoAvailable()) {
-        // The text beside the window is as it was when the window was set.
-        State step = m_windowSet;
-        step.text = m_text;
-        step.start = m_start;
-        step.end = m_end;
-        keepUndoStep(step);
+        Step step = m_windowSet;
+        step.from = m_start;
+        step.inserted = QLineEdit::text();
+        keepUndoStep(std::move(step));
     }
 }
 
-void TsEdit::keepUndoStep(const State& step)
+void TsEdit::keepUndoStep(Step step)
 {
-    m_undo.append(step);
-    const auto size = [](const State& state) { return state.text.size() + state.shown.size(); };
+    m_undo.append(std::move(step));
+    const auto size = [](const Step& kept) { return kept.removed.size() + kept.inserted.size(); };
     qsizetype kept = 0;
-    for (const State& older : m_undo)
+    for (const Step& older : std::as_const(m_undo))
         kept += size(older);
     while (m_undo.size() > 1 && kept > kUndoCharacters) {
         kept -= size(m_undo.front());
         m_undo.removeFirst();
     }
+}
+
+void TsEdit::replaceInText(qsizetype from, qsizetype to, const QString& inserted)
+{
+    if (from == 0 && to == m_text.size()) {
+        m_text = inserted;
+    } else if (!m_text.isDetached()) {
+        // A step of the history holds the text too: only what stays is
+        // copied, once.
+        QString text;
+        text.reserve(m_text.size() - (to - from) + inserted.size());
+        text.append(QStringView(m_text).first(from)).append(inserted).append(QStringView(m_text).sliced(to));
+        m_text = std::move(text);
+    } else {
+        m_text.replace(from, to - from, inserted);
+    }
+}
+
+QString TsEdit::textPart(qsizetype from, qsizetype to) const
+{
+    return from == 0 && to == m_text.size() ? m_text : m_text.sliced(from, to - from);
 }
 
 std::pair<qsizetype, qsizetype> TsEdit::wholeSelection() const
@@ -465,17 +479,38 @@ void TsEdit::replaceSelection(const QString& inserted)
     replaceRange(from, to, inserted);
 }
 
-void TsEdit::replaceRange(qsizetype from, qsizetype to, const QString& inserted, bool newStep)
+void TsEdit::replaceRange(qsizetype from, qsizetype to, const QString& inserted)
+{
+    replaceRange(from, to, inserted, wholeCursorPosition(), wholeAnchor());
+}
+
+void TsEdit::replaceRange(qsizetype from, qsizetype to, const QString& inserted, qsizetype undoneCursor,
+                          qsizetype undoneAnchor)
 {
     if (from == to && inserted.isEmpty())
         return;
-    if (newStep) {
-        keepWindowEdits();
-        keepUndoStep(current());
-    }
-    m_redo.clear();
+    keepWindowEdits();
     foldWindow(QLineEdit::text());
-    m_text.replace(from, to - from, inserted);
+    keepUndoStep({from, textPart(from, to), inserted, undoneCursor, undoneAnchor});
+    m_redo.clear();
+    replaceInText(from, to, inserted);
+    placeWindow(from + inserted.size(), from + inserted.size());
+}
+
+void TsEdit::joinLatestStep(qsizetype from, qsizetype to, const QString& inserted)
+{
+    // Only where nothing came between, and where it falls within what the
+    // latest step put in.
+    if (QLineEdit::isUndoAvailable() || m_undo.isEmpty() || from < m_undo.last().from
+        || to > m_undo.last().from + m_undo.last().inserted.size()) {
+        replaceRange(from, to, inserted);
+        return;
+    }
+    foldWindow(QLineEdit::text());
+    Step& latest = m_undo.last();
+    latest.inserted.replace(from - latest.from, to - from, inserted);
+    m_redo.clear();
+    replaceInText(from, to, inserted);
     placeWindow(from + inserted.size(), from + inserted.size());
 }
 
@@ -519,8 +554,8 @@ void TsEdit::undoEdit()
         QLineEdit::undo();
         afterChange();
     } else if (!m_undo.isEmpty()) {
-        m_redo.append(current());
-        restore(m_undo.takeLast());
+        if (auto step = takeBack(m_undo.takeLast(), false))
+            m_redo.append(std::move(*step));
     }
 }
 
@@ -530,21 +565,31 @@ void TsEdit::redoEdit()
         QLineEdit::redo();
         afterChange();
     } else if (!m_redo.isEmpty()) {
-        keepUndoStep(current());
-        restore(m_redo.takeLast());
+        if (auto step = takeBack(m_redo.takeLast(), true))
+            keepUndoStep(std::move(*step));
     }
 }
 
 // As the line edit's undo does, a step brings back the selection too.
-void TsEdit::restore(State step)
+std::optional<TsEdit::Step> TsEdit::takeBack(Step step, bool redo)
 {
-    // The step's text becomes the edit's own, so that folding the window
-    // into it edits it in place.
-    m_text = std::move(step.text);
-    m_start = step.start;
-    m_end = step.end;
-    foldWindow(step.shown);
+    foldWindow(QLineEdit::text());
+    const qsizetype cursor = wholeCursorPosition();
+    const qsizetype anchor = wholeAnchor();
+    const QString& now = redo ? step.removed : step.inserted;
+    const QString& then = redo ? step.inserted : step.removed;
+    // A text set through the line edit itself leaves a history that no
+    // longer fits it.
+    if (step.from + now.size() > m_text.size()) {
+        m_undo.clear();
+        m_redo.clear();
+        return std::nullopt;
+    }
+    replaceInText(step.from, step.from + now.size(), then);
     placeWindow(step.cursor, step.anchor);
+    step.cursor = cursor;
+    step.anchor = anchor;
+    return step;
 }
 
 qsizetype TsEdit::wordStartBefore(qsizetype position) const
@@ -635,12 +680,7 @@ bool TsEdit::handleKey(QKeyEvent* event)
             moveTo(position, false);
             return;
         }
-        keepWindowEdits();
-        State selected = current();
-        selected.cursor = position;
-        selected.anchor = anchor;
-        keepUndoStep(selected);
-        replaceRange(from, to, {}, false);
+        replaceRange(from, to, {}, position, anchor);
     };
 
     if (event == QKeySequence::SelectAll) {
@@ -747,7 +787,7 @@ void TsEdit::inputMethodEvent(QInputMethodEvent* event)
         QInputMethodEvent rest(event->preeditString(), event->attributes());
         QLineEdit::inputMethodEvent(&rest);
         const qsizetype at = wholeCursorPosition();
-        replaceRange(at, at, commit, false);
+        joinLatestStep(at, at, commit);
         event->accept();
         return;
     }

@@ -123,6 +123,7 @@ private slots:
     void contextMenuActsOnTheWholeText();
     void assistiveTechnologyReadsAndWritesTheWholeText();
     void theLineEditHoldsOnlyAWindow();
+    void historyOutOfStepWithTheTextIsDropped();
 
 private:
     QWidget m_window;
@@ -310,6 +311,22 @@ void EditTest::theLineEditHoldsOnlyAWindow()
         QVERIFY2(m_edit->QLineEdit::text().size() <= 2 * TsEdit::kWindow, qPrintable(keys));
     }
     QCOMPARE(m_edit->wholeText(), huge);
+}
+
+// QLineEdit's own setText() replaces the window alone, behind the history's
+// back; an undo then finds steps that no longer fit the text, and drops them
+// rather than reach outside it.
+void EditTest::historyOutOfStepWithTheTextIsDropped()
+{
+    m_edit->setWholeText(QStringLiteral("12"));
+    m_edit->setFocus();
+    QGuiApplication::clipboard()->setText(counting(kLong));
+    QTest::keyClick(m_edit, Qt::Key_V, Qt::ControlModifier);
+    m_edit->QLineEdit::setText(QString());
+    const QString left = m_edit->wholeText();
+    QVERIFY(left.size() < kLong);
+    QTest::keyClick(m_edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_edit->wholeText(), left);
 }
 
 QTEST_MAIN(EditTest)

@@ -176,14 +176,21 @@ void SkinTest::skinnedButtonShowsTheFocus()
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    const auto grabbed = [&form](QWidget* focus) {
-        focus->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-        return form.sButton1->grab().toImage();
+    // Under Wine the window may lose and regain the activation on its own
+    // after it has shown, and the focus follows it.
+    const auto focusOn = [&form](QWidget* widget) {
+        return QTest::qWaitFor([&] {
+            if (!form.isActiveWindow())
+                form.activateWindow();
+            else if (!widget->hasFocus())
+                widget->setFocus(Qt::TabFocusReason);
+            return widget->hasFocus();
+        });
     };
-    const QImage without = grabbed(form.sEdit1);
-    const QImage with = grabbed(form.sButton1);
-    QVERIFY(form.sButton1->hasFocus());
+    QVERIFY(focusOn(form.sEdit1));
+    const QImage without = form.sButton1->grab().toImage();
+    QVERIFY(focusOn(form.sButton1));
+    const QImage with = form.sButton1->grab().toImage();
 
     // The focus changes the whole border, as a ring around the button, and
     // leaves the caption where it is.
