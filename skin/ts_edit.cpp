@@ -54,6 +54,13 @@ const WordClass* wordClasses()
 
 WordClass wordClass(char16_t c) { return wordClasses()[c]; }
 
+// Whether the eight code units from data on are all of the class.
+inline bool runOfEight(const WordClass* classes, const char16_t* data, WordClass kind)
+{
+    const auto differs = [&](int i) { return unsigned(classes[data[i]]) ^ unsigned(kind); };
+    return (differs(0) | differs(1) | differs(2) | differs(3) | differs(4) | differs(5) | differs(6) | differs(7)) == 0;
+}
+
 // Whether the line edit types a key's text: a format character (a joiner, a
 // soft hyphen) always; else never with Ctrl alone or Ctrl+Shift, but with
 // AltGr (Ctrl+Alt); a printable or private-use character or a surrogate pair.
@@ -187,6 +194,9 @@ public:
                 const char16_t* data = piece->utf16();
                 const WordClass* classes = wordClasses();
                 qsizetype i = position - start;
+                // Eight at a time where a long run goes on, then one by one.
+                while (i >= 8 && runOfEight(classes, data + i - 8, kind))
+                    i -= 8;
                 while (i > 0 && classes[data[i - 1]] == kind)
                     --i;
                 position = start + i;
@@ -207,6 +217,8 @@ public:
                 const char16_t* data = piece.utf16();
                 const WordClass* classes = wordClasses();
                 qsizetype i = position - start;
+                while (i + 8 <= piece.size() && runOfEight(classes, data + i, kind))
+                    i += 8;
                 while (i < piece.size() && classes[data[i]] == kind)
                     ++i;
                 position = start + i;
