@@ -74,6 +74,8 @@ struct Outcome
     std::pair<qsizetype, qsizetype> selection;
     QString clipboard;
     QString primary;
+    // The positions at the field's left and right edges: what it shows.
+    std::pair<qsizetype, qsizetype> shown;
 };
 
 QString textOf(const QLineEdit* edit) { return edit->text(); }
@@ -82,6 +84,15 @@ void setTextOf(QLineEdit* edit, const QString& text) { edit->setText(text); }
 void setTextOf(TsEdit* edit, const QString& text) { edit->setWholeText(text); }
 qsizetype cursorOf(const QLineEdit* edit) { return edit->cursorPosition(); }
 qsizetype cursorOf(const TsEdit* edit) { return edit->wholeCursorPosition(); }
+qsizetype positionOf(QLineEdit* edit, const QPoint& point) { return edit->cursorPositionAt(point); }
+qsizetype positionOf(TsEdit* edit, const QPoint& point) { return edit->wholePositionAt(point); }
+template<typename Edit>
+std::pair<qsizetype, qsizetype> shownOf(Edit* edit)
+{
+    edit->repaint();
+    const int y = edit->height() / 2;
+    return {positionOf(edit, QPoint(0, y)), positionOf(edit, QPoint(edit->width() - 1, y))};
+}
 std::pair<qsizetype, qsizetype> selectionOf(const QLineEdit* edit)
 {
     if (!edit->hasSelectedText())
@@ -103,8 +114,12 @@ Outcome run(Edit* edit, const QString& text, const QString& clipboard, const QSt
     if (board->supportsSelection())
         board->setText(QString(), QClipboard::Selection);
     press(edit, keys);
-    return {textOf(edit), cursorOf(edit), selectionOf(edit), board->text(),
-            board->supportsSelection() ? board->text(QClipboard::Selection) : QString()};
+    return {textOf(edit),
+            cursorOf(edit),
+            selectionOf(edit),
+            board->text(),
+            board->supportsSelection() ? board->text(QClipboard::Selection) : QString(),
+            shownOf(edit)};
 }
 
 } // namespace
@@ -160,6 +175,7 @@ void EditTest::keysActOnTheWholeText_data()
     // A word starts after the stop, within the character the marks make of it.
     const QString pointMarked = QStringLiteral("1.") + QString(kLong, QChar(0x0301)) + QStringLiteral("2");
     const QString dashes = QStringLiteral("1") + QString(kLong, QLatin1Char('-'));
+    const QString numbers = QStringLiteral("125 4300 ").repeated(kLong / 9);
     // A typed "5" at the end shows where the cursor was.
     // clang-format off
     QTest::newRow("End, a key")                        << digits << QString() << "Home End 5";
@@ -206,6 +222,7 @@ void EditTest::keysActOnTheWholeText_data()
     QTest::newRow("select all, compose, undo")         << digits << QString() << "Ctrl+A Compose:\u00E9 Ctrl+Z";
     QTest::newRow("select all, drag over, a key")      << digits << QString() << "Ctrl+A DragOver 5";
     QTest::newRow("a right click keeps the selection") << digits << QString() << "End Left*500 Shift+Home RightClick Ctrl+X";
+    QTest::newRow("End, then Home shows the start")    << numbers << QString() << "End Home";
     QTest::newRow("a middle click makes a triple click") << words << QString() << "End DoubleClick MiddleClick 5";
     QTest::newRow("select all, Ctrl+K at the end")     << digits << QString() << "Ctrl+A Ctrl+K 5";
     QTest::newRow("select to the start, again")        << digits << QString() << "Shift+Home Ctrl+A";
@@ -235,6 +252,14 @@ void EditTest::keysActOnTheWholeText()
     QCOMPARE(actual.clipboard, expected.clipboard);
     QCOMPARE(actual.primary.size(), expected.primary.size());
     QCOMPARE(actual.primary, expected.primary);
+    // What the field shows, too, but where it cannot: a character longer
+    // than the window shows in part, and after an undo that places the
+    // window anew, the line edit's scroll is the one it had before.
+    const QStringList shownApart{QStringLiteral("a letter with a long run of marks"),
+                                 QStringLiteral("Right from within long marks"),
+                                 QStringLiteral("Left from within long marks"), QStringLiteral("Ctrl+Backspace, undo")};
+    if (!shownApart.contains(QLatin1String(QTest::currentDataTag())))
+        QCOMPARE(actual.shown, expected.shown);
 }
 
 // What keeps a pasted text of millions of characters from stalling the
