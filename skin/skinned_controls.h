@@ -98,6 +98,11 @@ public:
 
     TsBoundLabel BoundLabel;
 
+    // An input method reads the text around the cursor in the window, and
+    // the cursor and the anchor there, which fit it; the cursor's place in
+    // the whole text is the whole text's.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;

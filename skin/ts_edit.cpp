@@ -784,6 +784,13 @@ void TsEdit::offerSelection() const
         QGuiApplication::clipboard()->setText(wholePart(from, to), QClipboard::Selection);
 }
 
+QVariant TsEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImAbsolutePosition)
+        return QVariant(int(wholeCursorPosition()));
+    return QLineEdit::inputMethodQuery(query);
+}
+
 void TsEdit::inputMethodEvent(QInputMethodEvent* event)
 {
     // What an input method composes or commits replaces the selection, as

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodQueryEvent>
 #include <QMenu>
 #include <QTest>
 
@@ -76,7 +77,16 @@ struct Outcome
     QString primary;
     // The positions at the field's left and right edges: what it shows.
     std::pair<qsizetype, qsizetype> shown;
+    // The cursor as an input method asks for its place in the text.
+    qsizetype absolute = 0;
 };
+
+qsizetype absoluteOf(QWidget* edit)
+{
+    QInputMethodQueryEvent query(Qt::ImAbsolutePosition);
+    QCoreApplication::sendEvent(edit, &query);
+    return query.value(Qt::ImAbsolutePosition).toLongLong();
+}
 
 QString textOf(const QLineEdit* edit) { return edit->text(); }
 QString textOf(const TsEdit* edit) { return edit->wholeText(); }
@@ -119,7 +129,8 @@ Outcome run(Edit* edit, const QString& text, const QString& clipboard, const QSt
             selectionOf(edit),
             board->text(),
             board->supportsSelection() ? board->text(QClipboard::Selection) : QString(),
-            shownOf(edit)};
+            shownOf(edit),
+            absoluteOf(edit)};
 }
 
 } // namespace
@@ -252,6 +263,7 @@ void EditTest::keysActOnTheWholeText()
     QCOMPARE(actual.clipboard, expected.clipboard);
     QCOMPARE(actual.primary.size(), expected.primary.size());
     QCOMPARE(actual.primary, expected.primary);
+    QCOMPARE(actual.absolute, expected.absolute);
     // What the field shows, too, but where it cannot: a character longer
     // than the window shows in part, and after an undo that places the
     // window anew, the line edit's scroll is the one it had before.
