@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QSignalBlocker>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -438,12 +439,51 @@ void TsEdit::moveWindowTo(qsizetype cursor, qsizetype anchor)
 // undo becomes one step of the edit's.
 void TsEdit::keepWindowEdits()
 {
-    if (QLineEdit::isUndoAvailable()) {
-        Step step = m_windowSet;
-        step.from = m_start;
-        step.inserted = QLineEdit::text();
-        keepUndoStep(std::move(step));
+    if (!QLineEdit::isUndoAvailable())
+        return;
+    // The line edit's own undo takes its edits back in its own groups: each
+    // group becomes a step of the edit's, which brings back what that undo
+    // shows; then its redo brings them forward again. Nobody outside sees
+    // the text go back and forth.
+    struct Shown
+    {
+        QString text;
+        int cursor;
+        int anchor;
+    };
+    const auto shown = [this]() -> Shown {
+        const int cursor = cursorPosition();
+        if (!hasSelectedText())
+            return {QLineEdit::text(), cursor, cursor};
+        return {QLineEdit::text(), cursor, cursor == selectionStart() ? selectionEnd() : selectionStart()};
+    };
+    const QSignalBlocker blocker(this);
+    QList<Shown> back{shown()};
+    while (QLineEdit::isUndoAvailable()) {
+        QLineEdit::undo();
+        back.append(shown());
     }
+    for (qsizetype i = back.size() - 1; i > 0; --i) {
+        const QString& before = back[i].text;
+        const QString& after = back[i - 1].text;
+        qsizetype prefix = 0;
+        while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
+            ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < before.size() - prefix && suffix < after.size() - prefix
+               && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+            ++suffix;
+        keepUndoStep({m_start + prefix, before.sliced(prefix, before.size() - prefix - suffix),
+                      after.sliced(prefix, after.size() - prefix - suffix), m_start + back[i].cursor,
+                      m_start + back[i].anchor});
+    }
+    for (qsizetype i = 1; i < back.size(); ++i)
+        QLineEdit::redo();
+    const Shown& latest = back.front();
+    if (latest.anchor == latest.cursor)
+        setCursorPosition(latest.cursor);
+    else
+        setSelection(latest.anchor, latest.cursor - latest.anchor);
 }
 
 void TsEdit::keepUndoStep(Step step)

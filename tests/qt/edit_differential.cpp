@@ -507,8 +507,9 @@ struct Difference
 
 // Differences that are not mended yet; --strict leaves them out.
 const Difference kNotYetMended[] = {
-    {"the history's steps: where the window has moved, an undo or redo takes back more or less than the line "
-     "edit's, which groups its own edits by its own rules",
+    {"the history's groups across a window's move: the line edit's undo takes back typing together with the "
+     "deletion of a selection before it, or typing that went on while the window moved, in one go, where the "
+     "field's history holds a step on each side of the move",
      undoes},
 };
 

@@ -233,6 +233,7 @@ void EditTest::keysActOnTheWholeText_data()
     QTest::newRow("select all, compose, undo")         << digits << QString() << "Ctrl+A Compose:\u00E9 Ctrl+Z";
     QTest::newRow("select all, drag over, a key")      << digits << QString() << "Ctrl+A DragOver 5";
     QTest::newRow("a right click keeps the selection") << digits << QString() << "End Left*500 Shift+Home RightClick Ctrl+X";
+    QTest::newRow("two edits, the window moves, undo")  << digits << QString() << "Home Type:5 Right*3 Type:6 End Ctrl+Z 7";
     QTest::newRow("End, then Home shows the start")    << numbers << QString() << "End Home";
     QTest::newRow("a middle click makes a triple click") << words << QString() << "End DoubleClick MiddleClick 5";
     QTest::newRow("select all, Ctrl+K at the end")     << digits << QString() << "Ctrl+A Ctrl+K 5";
