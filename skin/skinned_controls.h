@@ -9,7 +9,6 @@
 #include <QStatusBar>
 #include <QTextEdit>
 
-#include <array>
 #include <optional>
 #include <utility>
 
@@ -186,9 +185,6 @@ private:
     // An input method composes where it has taken away a selection that
     // reached beyond the window; its commit joins that step.
     bool m_composingOverSelection = false;
-    // The window's text and the cursor as the window was last set: what the
-    // line edit's own undo goes back to.
-    Step m_windowSet;
     QList<Step> m_undo;
     QList<Step> m_redo;
 };

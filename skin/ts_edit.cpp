@@ -287,7 +287,7 @@ void TsEdit::replaceWholeText(qsizetype from, qsizetype to, const QString& text)
     m_undo.clear();
     m_redo.clear();
     foldWindow(QLineEdit::text());
-    m_text.replace(from, to - from, text);
+    replaceInText(from, to, text);
     placeWindow(m_text.size(), m_text.size());
 }
 
@@ -384,7 +384,6 @@ void TsEdit::placeWindow(qsizetype cursor, qsizetype anchor)
     m_end = end;
     QLineEdit::setText(m_text.sliced(start, end - start));
     select(anchor, cursor);
-    m_windowSet = {m_start, QLineEdit::text(), QString(), wholeCursorPosition(), wholeAnchor()};
 }
 
 void TsEdit::select(qsizetype anchor, qsizetype cursor)
@@ -443,8 +442,8 @@ void TsEdit::keepWindowEdits()
         return;
     // The line edit's own undo takes its edits back in its own groups: each
     // group becomes a step of the edit's, which brings back what that undo
-    // shows; then its redo brings them forward again. Nobody outside sees
-    // the text go back and forth.
+    // shows; then its redo brings them forward again. Its signals are held
+    // back meanwhile.
     struct Shown
     {
         QString text;
