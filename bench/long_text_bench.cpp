@@ -50,28 +50,24 @@ double peakMiB()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-int run(const Case& which, int argc, char* argv[])
-{
-    kestrival::toolkit::Application application(argc, argv);
-    application.initialize();
-    kestrival::ui::TForm2 form(nullptr, QStringLiteral("/nonexistent/kestrival/skins"));
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
-        return 1;
-    QGuiApplication::clipboard()->setText(QString(which.size, which.character));
-    form.sEdit1->setFocus();
-    QTest::qWait(50);
-    const double idle = peakMiB();
+using kestrival::ui::TForm2;
 
-    // The time of one step, until the window has painted its result.
+// The time of one step in milliseconds, until the window has painted its
+// result.
+double timed(TForm2& form, const std::function<void()>& step)
+{
     QElapsedTimer timer;
-    const auto time = [&](const std::function<void()>& step) {
-        timer.start();
-        step();
-        QCoreApplication::processEvents();
-        form.repaint();
-        return double(timer.nsecsElapsed()) / 1e6;
-    };
+    timer.start();
+    step();
+    QCoreApplication::processEvents();
+    form.repaint();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+int run(const Case& which, TForm2& form)
+{
+    const double idle = peakMiB();
+    const auto time = [&form](const std::function<void()>& step) { return timed(form, step); };
     const double paste = time([&] { QTest::keyClick(form.sEdit1, Qt::Key_V, Qt::ControlModifier); });
     const double otherField = time([&] {
         form.sEdit2->setFocus();
@@ -104,18 +100,9 @@ int run(const Case& which, int argc, char* argv[])
 // Every kind of single step on the field, one after the other from the
 // paste, each timed until the window has painted its result; the steps that
 // change the text come last, and undo brings it back.
-int runSteps(const Case& which, int argc, char* argv[])
+int runSteps(const Case& which, TForm2& form)
 {
-    kestrival::toolkit::Application application(argc, argv);
-    application.initialize();
-    kestrival::ui::TForm2 form(nullptr, QStringLiteral("/nonexistent/kestrival/skins"));
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
-        return 1;
     kestrival::skin::TsEdit* edit = form.sEdit1;
-    QGuiApplication::clipboard()->setText(QString(which.size, which.character));
-    edit->setFocus();
-    QTest::qWait(50);
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     QCoreApplication::processEvents();
 
@@ -204,14 +191,9 @@ int runSteps(const Case& which, int argc, char* argv[])
              key(QKeySequence::DeleteStartOfWord)();
          }},
     };
-    QElapsedTimer timer;
     double slowest = 0;
     for (const auto& [name, step] : steps) {
-        timer.start();
-        step();
-        QCoreApplication::processEvents();
-        form.repaint();
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        const double ms = timed(form, step);
         slowest = std::max(slowest, ms);
         std::printf("%-22s %-34s %9.1f\n", which.name, name, ms);
     }
@@ -220,12 +202,28 @@ int runSteps(const Case& which, int argc, char* argv[])
     return 0;
 }
 
+// The window, with the case's text on the clipboard and the focus in the
+// first rank field, for the body to measure.
+int inWindow(const Case& which, int (*body)(const Case&, TForm2&), int argc, char* argv[])
+{
+    kestrival::toolkit::Application application(argc, argv);
+    application.initialize();
+    TForm2 form(nullptr, QStringLiteral("/nonexistent/kestrival/skins"));
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return 1;
+    QGuiApplication::clipboard()->setText(QString(which.size, which.character));
+    form.sEdit1->setFocus();
+    QTest::qWait(50);
+    return body(which, form);
+}
+
 // Runs one case in a process of its own; whether it failed.
-bool failsApart(const Case& which, int (*body)(const Case&, int, char**), int argc, char* argv[])
+bool failsApart(const Case& which, int (*body)(const Case&, TForm2&), int argc, char* argv[])
 {
     const pid_t child = fork();
     if (child == 0)
-        _exit(body(which, argc, argv));
+        _exit(inWindow(which, body, argc, argv));
     int status = 0;
     waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
