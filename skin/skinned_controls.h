@@ -138,8 +138,9 @@ private:
     bool handleKey(QKeyEvent* event);
     void afterChange();
     void showWindow(const QString& text, qsizetype cursor, qsizetype anchor);
-    // Makes the text the whole text, with shown in the window's place.
-    void foldWindow(const QString& shown);
+    // Makes m_text the whole text, with the window's edits in it, and
+    // those edits steps of the history.
+    void foldWindow();
     // Places the window around the cursor in the whole text.
     void placeWindow(qsizetype cursor, qsizetype anchor);
     void select(qsizetype anchor, qsizetype cursor);
@@ -150,7 +151,6 @@ private:
     void keepUndoStep(Step step);
     // Replaces [from, to) of the whole text, which m_text is.
     void replaceInText(qsizetype from, qsizetype to, const QString& inserted);
-    QString textPart(qsizetype from, qsizetype to) const;
     void replaceSelection(const QString& inserted);
     // A step of the history that, taken back, puts the cursor and the
     // anchor where they are, or where given.
@@ -159,6 +159,9 @@ private:
                       qsizetype undoneAnchor);
     // The replacement becomes a part of the history's latest step.
     void joinLatestStep(qsizetype from, qsizetype to, const QString& inserted);
+    // The replacement, once the history has its step, and the window placed
+    // after it.
+    void putIn(qsizetype from, qsizetype to, const QString& inserted);
     bool paste(QClipboard::Mode mode);
     QString wholePart(qsizetype from, qsizetype to) const;
     void copyRange(qsizetype from, qsizetype to) const;

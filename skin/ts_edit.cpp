@@ -284,9 +284,9 @@ void TsEdit::setWholeText(const QString& text)
 void TsEdit::replaceWholeText(qsizetype from, qsizetype to, const QString& text)
 {
     Q_ASSERT(from >= 0 && from <= to && to <= wholeSize());
+    foldWindow();
     m_undo.clear();
     m_redo.clear();
-    foldWindow(QLineEdit::text());
     replaceInText(from, to, text);
     placeWindow(m_text.size(), m_text.size());
 }
@@ -359,8 +359,10 @@ void TsEdit::showWindow(const QString& text, qsizetype cursor, qsizetype anchor)
     placeWindow(cursor, anchor);
 }
 
-void TsEdit::foldWindow(const QString& shown)
+void TsEdit::foldWindow()
 {
+    keepWindowEdits();
+    const QString shown = QLineEdit::text();
     if (!windowKept(shown))
         replaceInText(m_start, m_end, shown);
     m_end = m_start + shown.size();
@@ -429,13 +431,12 @@ void TsEdit::moveWindowTo(qsizetype cursor, qsizetype anchor)
         select(anchor, cursor);
         return;
     }
-    keepWindowEdits();
-    foldWindow(QLineEdit::text());
+    foldWindow();
     placeWindow(cursor, anchor);
 }
 
 // Setting the window's text clears the line edit's own undo; what it could
-// undo becomes one step of the edit's.
+// undo becomes steps of the edit's.
 void TsEdit::keepWindowEdits()
 {
     if (!QLineEdit::isUndoAvailable())
@@ -514,11 +515,6 @@ void TsEdit::replaceInText(qsizetype from, qsizetype to, const QString& inserted
     }
 }
 
-QString TsEdit::textPart(qsizetype from, qsizetype to) const
-{
-    return from == 0 && to == m_text.size() ? m_text : m_text.sliced(from, to - from);
-}
-
 std::pair<qsizetype, qsizetype> TsEdit::wholeSelection() const
 {
     return std::minmax(wholeCursorPosition(), wholeAnchor());
@@ -540,12 +536,9 @@ void TsEdit::replaceRange(qsizetype from, qsizetype to, const QString& inserted,
 {
     if (from == to && inserted.isEmpty())
         return;
-    keepWindowEdits();
-    foldWindow(QLineEdit::text());
-    keepUndoStep({from, textPart(from, to), inserted, undoneCursor, undoneAnchor});
-    m_redo.clear();
-    replaceInText(from, to, inserted);
-    placeWindow(from + inserted.size(), from + inserted.size());
+    foldWindow();
+    keepUndoStep({from, wholePart(from, to), inserted, undoneCursor, undoneAnchor});
+    putIn(from, to, inserted);
 }
 
 void TsEdit::joinLatestStep(qsizetype from, qsizetype to, const QString& inserted)
@@ -557,9 +550,14 @@ void TsEdit::joinLatestStep(qsizetype from, qsizetype to, const QString& inserte
         replaceRange(from, to, inserted);
         return;
     }
-    foldWindow(QLineEdit::text());
+    foldWindow();
     Step& latest = m_undo.last();
     latest.inserted.replace(from - latest.from, to - from, inserted);
+    putIn(from, to, inserted);
+}
+
+void TsEdit::putIn(qsizetype from, qsizetype to, const QString& inserted)
+{
     m_redo.clear();
     replaceInText(from, to, inserted);
     placeWindow(from + inserted.size(), from + inserted.size());
@@ -624,7 +622,7 @@ void TsEdit::redoEdit()
 // As the line edit's undo does, a step brings back the selection too.
 std::optional<TsEdit::Step> TsEdit::takeBack(Step step, bool redo)
 {
-    foldWindow(QLineEdit::text());
+    foldWindow();
     const qsizetype cursor = wholeCursorPosition();
     const qsizetype anchor = wholeAnchor();
     const QString& now = redo ? step.removed : step.inserted;
