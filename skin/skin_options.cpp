@@ -83,7 +83,7 @@ bool isDigits(std::string_view text, std::size_t maxLength)
         && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Checks a value and brings it to the form the style sheet takes; an empty
+// Checks a value and brings it to the form the look reads; an empty
 // result means the value is bad.
 std::string checkedValue(ValueType type, std::string_view value)
 {
@@ -334,88 +334,59 @@ std::string optionsFromArchive(std::string_view archive, const std::string& file
     return text;
 }
 
-std::string styleSheet(const SkinOptions& options)
+SkinLook skinLook(const SkinOptions& options)
 {
-    const auto get = [&options](const char* section, const char* key, const char* fallback) {
+    const auto get = [&options](const char* section, const char* key, const std::string& fallback) {
         return value(options, section, key, fallback);
     };
-    const std::string formColor = get("FORM", "Color", "#F0F0F0");
-    const std::string formText = get("FORM", "TextColor", "#000000");
-    const std::string family = get("FORM", "FontFamily", "");
-    // The controls of each section, by class. Qt looks a class up by name,
-    // where a selector on a property is tried on every widget it polishes.
-    using Selectors = std::vector<std::string_view>;
-    const Selectors form{"kestrival--toolkit--TForm"};
-    const Selectors edit{"kestrival--skin--TsEdit", "kestrival--skin--TsMemo"};
-    const Selectors button{"kestrival--skin--TsButton", "QDialog QPushButton"};
-    const Selectors box{"kestrival--skin--TsCheckBox"};
-    const Selectors bar{"kestrival--skin--TsStatusBar"};
-    // Each selector of a section with the same state or part after it.
-    const auto select = [](const Selectors& selectors, std::string_view after = {}) {
-        std::string list;
-        for (const std::string_view selector : selectors)
-            ((list += list.empty() ? "" : ", ") += selector) += after;
-        return list;
+    // Every value has been checked against its type, so it reads as one.
+    const auto colour = [&get](const char* section, const char* key, std::uint32_t fallback) {
+        const std::string given = get(section, key, std::string());
+        return given.empty() ? fallback : static_cast<std::uint32_t>(std::stoul(given.substr(1), nullptr, 16));
+    };
+    const auto number = [&get](const char* section, const char* key, int fallback) {
+        const std::string given = get(section, key, std::string());
+        return given.empty() ? fallback : std::stoi(given);
     };
 
-    std::string sheet;
-    sheet += select(form) + " { background-color: " + formColor + "; color: " + formText + ";"
-        + (family.empty() ? std::string() : " font-family: \"" + family + "\";") + " }\n";
-    sheet += "kestrival--skin--TsLabel { color: " + get("LABEL", "TextColor", formText.c_str())
-        + "; background: transparent; }\n";
-
-    sheet += select(edit) + " { background-color: " + get("EDIT", "Color", "#FFFFFF")
-        + "; color: " + get("EDIT", "TextColor", "#000000") + "; border: " + get("EDIT", "BorderWidth", "1")
-        + "px solid " + get("EDIT", "BorderColor", "#7A7A7A") + "; border-radius: " + get("EDIT", "BorderRadius", "0")
-        + "px; selection-background-color: " + get("EDIT", "SelectionColor", "#3399FF")
-        + "; selection-color: " + get("EDIT", "SelectionTextColor", "#FFFFFF") + "; }\n";
-    sheet += select(edit, ":hover") + " { border-color: " + get("EDIT", "HotBorderColor", "#7A7A7A") + "; }\n";
-    sheet += select(edit, ":focus") + " { border-color: " + get("EDIT", "FocusBorderColor", "#3399FF") + "; }\n";
-
-    const std::string buttonColor = get("BUTTON", "Color", "#E1E1E1");
-    const std::string buttonBorder = get("BUTTON", "BorderWidth", "1");
-    // The caption gets little padding: the button is 75 pixels wide, and
-    // "Рассчитать" needs most of that in some fonts.
-    sheet += select(button) + " { background-color: " + buttonColor
-        + "; color: " + get("BUTTON", "TextColor", "#000000") + "; border: " + buttonBorder + "px solid "
-        + get("BUTTON", "BorderColor", "#ADADAD") + "; border-radius: " + get("BUTTON", "BorderRadius", "0")
-        + "px; padding: 1px 2px; font-weight: " + (get("BUTTON", "FontBold", "false") == "true" ? "bold" : "normal")
-        + "; }\n";
-    sheet += select(button, ":hover") + " { background-color: " + get("BUTTON", "HotColor", buttonColor.c_str())
-        + "; border-color: " + get("BUTTON", "HotBorderColor", "#0078D7") + "; }\n";
-    // The focus shows as a border one pixel wider, in its own colour, in
-    // place of a dotted rectangle; the padding gives that pixel back, so the
-    // caption stays where it is.
-    sheet += select(button, ":focus") + " { border: " + std::to_string(std::stoi(buttonBorder) + 1) + "px solid "
-        + get("BUTTON", "FocusBorderColor", "#000000") + "; padding: 0px 1px; outline: none; }\n";
-    sheet += select(button, ":pressed") + " { background-color: " + get("BUTTON", "PressedColor", buttonColor.c_str())
-        + "; color: " + get("BUTTON", "PressedTextColor", get("BUTTON", "TextColor", "#000000").c_str()) + "; }\n";
-
-    const std::string boxSize = get("CHECKBOX", "BoxSize", "13");
-    sheet += select(box) + " { color: " + get("CHECKBOX", "TextColor", formText.c_str())
-        + "; background-color: " + formColor + "; spacing: 5px; }\n";
-    sheet += select(box, ":hover") + " { color: " + get("CHECKBOX", "HotTextColor", formText.c_str()) + "; }\n";
-    sheet += select(box, "::indicator") + " { width: " + boxSize + "px; height: " + boxSize + "px; border: 1px solid "
-        + get("CHECKBOX", "BoxBorderColor", "#333333")
-        + "; border-radius: 2px; background-color: " + get("CHECKBOX", "BoxColor", "#FFFFFF") + "; }\n";
-    sheet += select(box, "::indicator:hover") + " { border-color: "
-        + get("CHECKBOX", "HotBoxBorderColor", get("CHECKBOX", "BoxBorderColor", "#333333").c_str()) + "; }\n";
-    // A ticked box is filled with the check colour.
-    sheet += select(box, "::indicator:checked") + " { background-color: " + get("CHECKBOX", "CheckColor", "#000000")
-        + "; }\n";
-
-    sheet += select(bar) + " { background-color: " + get("STATUSBAR", "Color", formColor.c_str())
-        + "; color: " + get("STATUSBAR", "TextColor", formText.c_str()) + "; border-top: 1px solid "
-        + get("STATUSBAR", "BorderColor", "#A0A0A0") + "; }\n";
-    sheet += select(bar, " QLabel") + " { color: " + get("STATUSBAR", "TextColor", formText.c_str())
-        + "; border: none; padding: 0 4px; }\n";
-
-    sheet += "QDialog, QMessageBox { background-color: " + get("DIALOG", "Color", formColor.c_str()) + "; }\n";
-    sheet += "QDialog QLabel, QMessageBox QLabel { color: " + get("DIALOG", "TextColor", formText.c_str()) + ";"
-        + (get("DIALOG", "FontSize", "").empty() ? std::string()
-                                                 : " font-size: " + get("DIALOG", "FontSize", "") + "px;")
-        + " }\n";
-    return sheet;
+    SkinLook look;
+    look.form = {colour("FORM", "Color", 0xF0F0F0), colour("FORM", "TextColor", 0x000000),
+                 get("FORM", "FontFamily", std::string())};
+    look.labelText = colour("LABEL", "TextColor", look.form.text);
+    look.edit = {colour("EDIT", "Color", 0xFFFFFF),
+                 colour("EDIT", "TextColor", 0x000000),
+                 colour("EDIT", "BorderColor", 0x7A7A7A),
+                 number("EDIT", "BorderWidth", 1),
+                 number("EDIT", "BorderRadius", 0),
+                 colour("EDIT", "HotBorderColor", 0x7A7A7A),
+                 colour("EDIT", "FocusBorderColor", 0x3399FF),
+                 colour("EDIT", "SelectionColor", 0x3399FF),
+                 colour("EDIT", "SelectionTextColor", 0xFFFFFF)};
+    SkinLook::Button& button = look.button;
+    button.color = colour("BUTTON", "Color", 0xE1E1E1);
+    button.text = colour("BUTTON", "TextColor", 0x000000);
+    button.border = colour("BUTTON", "BorderColor", 0xADADAD);
+    button.borderWidth = number("BUTTON", "BorderWidth", 1);
+    button.borderRadius = number("BUTTON", "BorderRadius", 0);
+    button.bold = get("BUTTON", "FontBold", "false") == "true";
+    button.hotColor = colour("BUTTON", "HotColor", button.color);
+    button.hotBorder = colour("BUTTON", "HotBorderColor", 0x0078D7);
+    button.focusBorder = colour("BUTTON", "FocusBorderColor", 0x000000);
+    button.pressedColor = colour("BUTTON", "PressedColor", button.color);
+    button.pressedText = colour("BUTTON", "PressedTextColor", button.text);
+    SkinLook::CheckBox& box = look.checkBox;
+    box.text = colour("CHECKBOX", "TextColor", look.form.text);
+    box.hotText = colour("CHECKBOX", "HotTextColor", look.form.text);
+    box.box = colour("CHECKBOX", "BoxColor", 0xFFFFFF);
+    box.boxBorder = colour("CHECKBOX", "BoxBorderColor", 0x333333);
+    box.hotBoxBorder = colour("CHECKBOX", "HotBoxBorderColor", box.boxBorder);
+    box.check = colour("CHECKBOX", "CheckColor", 0x000000);
+    box.boxSize = number("CHECKBOX", "BoxSize", 13);
+    look.statusBar = {colour("STATUSBAR", "Color", look.form.color), colour("STATUSBAR", "TextColor", look.form.text),
+                      colour("STATUSBAR", "BorderColor", 0xA0A0A0)};
+    look.dialog = {colour("DIALOG", "Color", look.form.color), colour("DIALOG", "TextColor", look.form.text),
+                   number("DIALOG", "FontSize", 0)};
+    return look;
 }
 
 } // namespace kestrival::skin

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -27,7 +28,7 @@ SkinError tooLarge(const std::string& subject, std::size_t maxBytes);
 
 // The settings of a skin: section, then key, then value. Every section and
 // key is one of the format's (docs/skins.md); every value has been checked
-// against its key's type, so it can go into a style sheet as it stands.
+// against its key's type.
 using SkinOptions = std::map<std::string, std::map<std::string, std::string>>;
 
 // Reads the text of Options.dat: UTF-8, INI form ("[SECTION]", "Key = Value",
@@ -43,8 +44,55 @@ struct ZipFunctions;
 // too many entries.
 std::string optionsFromArchive(std::string_view archive, const std::string& fileName, const ZipFunctions& zip);
 
-// The application style sheet that gives the program's controls and dialog
-// boxes the skin's look. Controls are selected by their skin section.
-std::string styleSheet(const SkinOptions& options);
+// The look a skin gives the program's controls and dialog boxes: every key
+// of the format (docs/skins.md) with its value, or its default where the
+// skin leaves it out. Colours are 0xRRGGBB; lengths are pixels.
+struct SkinLook
+{
+    struct Form
+    {
+        std::uint32_t color;
+        std::uint32_t text; // what no other section colours
+        std::string fontFamily; // empty: the window's own font
+    } form;
+    std::uint32_t labelText;
+    // The fields and the lists.
+    struct Edit
+    {
+        std::uint32_t color, text, border;
+        int borderWidth, borderRadius;
+        std::uint32_t hotBorder, focusBorder, selection, selectionText;
+    } edit;
+    // The window's button and those of the dialog boxes.
+    struct Button
+    {
+        std::uint32_t color, text, border;
+        int borderWidth, borderRadius;
+        bool bold;
+        std::uint32_t hotColor, hotBorder;
+        // The focus shows as a border one pixel wider, in this colour.
+        std::uint32_t focusBorder;
+        std::uint32_t pressedColor, pressedText;
+    } button;
+    struct CheckBox
+    {
+        std::uint32_t text, hotText;
+        std::uint32_t box, boxBorder, hotBoxBorder;
+        std::uint32_t check; // the box's fill when ticked
+        int boxSize;
+    } checkBox;
+    struct StatusBar
+    {
+        std::uint32_t color, text;
+        std::uint32_t border; // the line above the bar
+    } statusBar;
+    struct Dialog
+    {
+        std::uint32_t color, text;
+        int fontSize; // 0: the system's
+    } dialog;
+};
+
+SkinLook skinLook(const SkinOptions& options);
 
 } // namespace kestrival::skin

@@ -15,7 +15,7 @@
 namespace kestrival::skin {
 
 // The skinned controls: the matching Qt widgets with the behaviour the window
-// relies on. The skin's style sheet selects them by class.
+// relies on. The skin's style knows them by class.
 
 // A caption label that an edit or a list can carry beside itself. The window
 // leaves every caption empty, so none shows; it has no effect in this

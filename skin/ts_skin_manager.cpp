@@ -2,6 +2,7 @@
 #include "skin/ts_skin_manager.h"
 
 #include "skin/skin_options.h"
+#include "skin/skin_style.h"
 #include "skin/zip_functions.h"
 #include "toolkit/application.h"
 
@@ -79,7 +80,7 @@ TsSkinManager::TsSkinManager(QObject* parent)
 void TsSkinManager::setSkinName(const QString& name)
 {
     m_skinName = name;
-    m_styleSheet.clear();
+    m_look.reset();
     if (!m_active || name.isEmpty())
         return;
     // A name is a file name in the skin folder, never a path.
@@ -91,12 +92,12 @@ void TsSkinManager::setSkinName(const QString& name)
     try {
         if (plainName && QFileInfo(packed).isFile()) {
             const std::string fileName = QDir::toNativeSeparators(packed).toStdString();
-            m_styleSheet = QString::fromStdString(styleSheet(
+            m_look = skinLook(
                 parseOptions(optionsFromArchive(readFile(packed, kMaxArchiveBytes), fileName, loadedZipFunctions()),
-                             fileName + ": Options.dat")));
+                             fileName + ": Options.dat"));
         } else if (plainName && QFileInfo(options).isFile()) {
-            m_styleSheet = QString::fromStdString(styleSheet(
-                parseOptions(readFile(options, kMaxOptionsBytes), QDir::toNativeSeparators(options).toStdString())));
+            m_look = skinLook(
+                parseOptions(readFile(options, kMaxOptionsBytes), QDir::toNativeSeparators(options).toStdString()));
         } else {
             // No skin to be found: the program carries none of its own, so
             // the manager switches itself off without a word.
@@ -105,14 +106,14 @@ void TsSkinManager::setSkinName(const QString& name)
     } catch (const SkinError& error) {
         showSkinError(error);
         m_skinName.clear();
-        m_styleSheet.clear();
+        m_look.reset();
     }
 }
 
 void TsSkinManager::loaded()
 {
     if (hasSkin())
-        qApp->setStyleSheet(m_styleSheet);
+        QApplication::setStyle(new SkinStyle(*m_look));
 }
 
 } // namespace kestrival::skin

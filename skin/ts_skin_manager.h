@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "skin/skin_options.h"
+
 #include <QFont>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace kestrival::skin {
 
@@ -61,10 +65,10 @@ public:
     void loaded();
 
     // Whether a skin was read and waits for, or has had, loaded().
-    bool hasSkin() const { return m_active && !m_skinName.isEmpty() && !m_styleSheet.isEmpty(); }
+    bool hasSkin() const { return m_active && !m_skinName.isEmpty() && m_look.has_value(); }
 
 private:
-    QString m_styleSheet;
+    std::optional<SkinLook> m_look;
     QString m_skinDirectory;
     QString m_skinName;
     bool m_active = true;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "skin/skin_style.h"
 #include "skin/skinned_controls.h"
 #include "skin/ts_skin_manager.h"
 #include "tests/support/modal_box.h"
@@ -69,7 +70,7 @@ void SkinTest::init()
 
 void SkinTest::cleanup()
 {
-    qApp->setStyleSheet(QString());
+    kestrival::skin::removeSkinStyle();
     Application::instance()->setErrorPresenter(kestrival::toolkit::showMessageBox);
 }
 
@@ -123,13 +124,15 @@ void SkinTest::lookup()
         QDir().mkpath(packed);
 
     TForm2 form(nullptr, skins);
+    form.ensurePolished();
+    const auto* skinStyle = qobject_cast<const kestrival::skin::SkinStyle*>(QApplication::style());
     if (lookColour.isEmpty()) {
-        QCOMPARE(qApp->styleSheet(), QString());
+        QVERIFY(!skinStyle);
         QVERIFY(!form.sSkinManager1->hasSkin());
     } else {
+        QVERIFY(skinStyle);
         QVERIFY(form.sSkinManager1->hasSkin());
-        QVERIFY2(qApp->styleSheet().contains(QStringLiteral("background-color: ") + lookColour),
-                 qPrintable(qApp->styleSheet()));
+        QCOMPARE(form.palette().color(QPalette::Window), QColor(lookColour));
     }
     if (error.isEmpty()) {
         QCOMPARE(m_boxes.size(), 0u);
@@ -151,7 +154,7 @@ void SkinTest::skinGovernsTheLook()
         TForm2 form(nullptr, skins);
         form.show();
         QImage image = form.grab().toImage();
-        qApp->setStyleSheet(QString());
+        kestrival::skin::removeSkinStyle();
         return image;
     };
     const QImage skinned = grabbed(QStringLiteral(KESTRIVAL_SOURCE_DIR "/data/skins"));

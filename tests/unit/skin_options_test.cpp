@@ -156,24 +156,64 @@ TEST(SkinArchive, RefusesDamagedIncompleteAndOversizedArchives)
     EXPECT_NE(message, "(none)");
 }
 
-TEST(SkinStyleSheet, SelectsEachSectionsControlsByClassAndSkinsDialogs)
+TEST(SkinLook, TakesEveryGivenValue)
 {
-    const std::string sheet = styleSheet(parseOptions("[FORM]\nColor = #010203\n"
-                                                      "[EDIT]\nColor = #0A0B0C\nBorderColor = #111213\n"
-                                                      "[BUTTON]\nHotColor = #212223\n"
-                                                      "[DIALOG]\nColor = #313233\n",
-                                                      "x"));
-    EXPECT_NE(sheet.find("kestrival--toolkit--TForm { background-color: #010203;"), std::string::npos);
-    EXPECT_NE(sheet.find("kestrival--skin--TsEdit, kestrival--skin--TsMemo { background-color: #0A0B0C;"),
-              std::string::npos);
-    // A state follows every selector of the list, not only the last.
-    EXPECT_NE(sheet.find("kestrival--skin--TsEdit:focus, kestrival--skin--TsMemo:focus { border-color: "),
-              std::string::npos);
-    EXPECT_NE(sheet.find("1px solid #111213"), std::string::npos);
-    EXPECT_NE(sheet.find("kestrival--skin--TsButton:hover, QDialog QPushButton:hover { background-color: #212223;"),
-              std::string::npos);
-    EXPECT_NE(sheet.find("QDialog, QMessageBox { background-color: #313233; }"), std::string::npos);
-    // Check boxes paint the form colour, so what lies beneath them stays hidden.
-    EXPECT_NE(sheet.find("kestrival--skin--TsCheckBox { color: #000000; background-color: #010203;"),
-              std::string::npos);
+    const SkinLook look
+        = skinLook(parseOptions("[FORM]\nColor = #010203\nTextColor = #0a0B0c\nFontFamily = DejaVu Sans\n"
+                                "[EDIT]\nBorderWidth = 2\nBorderRadius = 9\nSelectionColor = #FFFFFE\n"
+                                "[BUTTON]\nFontBold = true\nHotColor = #212223\n"
+                                "[CHECKBOX]\nBoxSize = 32\n"
+                                "[DIALOG]\nFontSize = 6\n",
+                                "x"));
+    EXPECT_EQ(look.form.color, 0x010203u);
+    EXPECT_EQ(look.form.text, 0x0A0B0Cu);
+    EXPECT_EQ(look.form.fontFamily, "DejaVu Sans");
+    EXPECT_EQ(look.edit.borderWidth, 2);
+    EXPECT_EQ(look.edit.borderRadius, 9);
+    EXPECT_EQ(look.edit.selection, 0xFFFFFEu);
+    EXPECT_TRUE(look.button.bold);
+    EXPECT_EQ(look.button.hotColor, 0x212223u);
+    EXPECT_EQ(look.checkBox.boxSize, 32);
+    EXPECT_EQ(look.dialog.fontSize, 6);
+}
+
+// A key left out takes its default, and some defaults are another key's value.
+TEST(SkinLook, LeftOutKeysTakeTheirDefaults)
+{
+    const SkinLook standard = skinLook({});
+    EXPECT_EQ(standard.form.color, 0xF0F0F0u);
+    EXPECT_EQ(standard.form.fontFamily, "");
+    EXPECT_EQ(standard.edit.border, 0x7A7A7Au);
+    EXPECT_EQ(standard.edit.borderWidth, 1);
+    EXPECT_EQ(standard.edit.borderRadius, 0);
+    EXPECT_EQ(standard.edit.focusBorder, 0x3399FFu);
+    EXPECT_FALSE(standard.button.bold);
+    EXPECT_EQ(standard.button.hotBorder, 0x0078D7u);
+    EXPECT_EQ(standard.checkBox.boxSize, 13);
+    EXPECT_EQ(standard.dialog.fontSize, 0);
+
+    const SkinLook look = skinLook(parseOptions("[FORM]\nColor = #010203\nTextColor = #040506\n"
+                                                "[BUTTON]\nColor = #111213\nTextColor = #141516\n"
+                                                "[CHECKBOX]\nBoxBorderColor = #212223\n",
+                                                "x"));
+    struct Row
+    {
+        const char* key;
+        std::uint32_t value, expected;
+    };
+    const Row rows[] = {
+        {"LABEL TextColor", look.labelText, 0x040506},
+        {"BUTTON HotColor", look.button.hotColor, 0x111213},
+        {"BUTTON PressedColor", look.button.pressedColor, 0x111213},
+        {"BUTTON PressedTextColor", look.button.pressedText, 0x141516},
+        {"CHECKBOX TextColor", look.checkBox.text, 0x040506},
+        {"CHECKBOX HotTextColor", look.checkBox.hotText, 0x040506},
+        {"CHECKBOX HotBoxBorderColor", look.checkBox.hotBoxBorder, 0x212223},
+        {"STATUSBAR Color", look.statusBar.color, 0x010203},
+        {"STATUSBAR TextColor", look.statusBar.text, 0x040506},
+        {"DIALOG Color", look.dialog.color, 0x010203},
+        {"DIALOG TextColor", look.dialog.text, 0x040506},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.value, row.expected) << row.key;
 }

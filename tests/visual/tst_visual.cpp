@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "skin/skin_style.h"
 #include "skin/skinned_controls.h"
 #include "tests/support/tahoma.h"
 #include "toolkit/application.h"
@@ -89,7 +90,7 @@ void VisualTest::initTestCase()
     QApplication::setCursorFlashTime(0);
 }
 
-void VisualTest::cleanup() { qApp->setStyleSheet(QString()); }
+void VisualTest::cleanup() { kestrival::skin::removeSkinStyle(); }
 
 void VisualTest::windowLooksAsJudged_data()
 {
