@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // One click of "Рассчитать" on a shown window: the whole run, reading the
 // fields, emptying the lists and appending the 47 lines.
+#include "skin/skin_style.h"
 #include "skin/skinned_controls.h"
 #include "toolkit/application.h"
 #include "ui/Unit2.h"
@@ -47,7 +48,7 @@ private slots:
             }
         }
         QCOMPARE(form.sMemo2->document()->blockCount(), 35);
-        qApp->setStyleSheet(QString());
+        kestrival::skin::removeSkinStyle();
     }
 };
 

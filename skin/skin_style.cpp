@@ -75,17 +75,13 @@ bool isViewport(const QWidget* widget)
 
 QColor rgb(std::uint32_t colour) { return QColor::fromRgb(static_cast<QRgb>(colour)); }
 
-// A colour as a widget's background: its own background role, the window
-// role that most parts are drawn on, and the shades of bevels drawn on it.
+// A colour as a widget's background: its own background role, and the
+// window role that most parts are drawn on.
 void setBackground(QPalette& palette, const QWidget* widget, std::uint32_t colour)
 {
     const QColor background = rgb(colour);
     palette.setColor(widget->backgroundRole(), background);
     palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::Light, background.lighter(115));
-    palette.setColor(QPalette::Midlight, background.lighter(107));
-    palette.setColor(QPalette::Dark, background.darker(150));
-    palette.setColor(QPalette::Shadow, background.darker(300));
 }
 
 void setForeground(QPalette& palette, std::uint32_t colour)
@@ -152,6 +148,16 @@ constexpr int kCheckBoxSpacing = 5;
 const char* const kUnskinnedPalette = "kestrivalUnskinnedPalette";
 const char* const kUnskinnedFont = "kestrivalUnskinnedFont";
 
+// Keeps what the widget's palette was before the skin, once: its own, or
+// nothing of its own, so that it inherits again when the skin goes.
+void keepUnskinnedPalette(QWidget* widget)
+{
+    if (widget->property(kUnskinnedPalette).isValid())
+        return;
+    widget->setProperty(kUnskinnedPalette,
+                        widget->testAttribute(Qt::WA_SetPalette) ? QVariant(widget->palette()) : QVariant(false));
+}
+
 } // namespace
 
 SkinStyle::SkinStyle(const SkinLook& look)
@@ -172,7 +178,7 @@ void SkinStyle::polish(QWidget* widget)
             return;
         QPalette own = QApplication::palette(widget);
         own.setResolveMask(~QPalette::ResolveMask(0));
-        widget->setProperty(kUnskinnedPalette, widget->palette());
+        keepUnskinnedPalette(widget);
         widget->setPalette(own);
         return;
     }
@@ -232,8 +238,7 @@ void SkinStyle::polish(QWidget* widget)
             font.setPixelSize(m_look.dialog.fontSize);
         break;
     }
-    if (!widget->property(kUnskinnedPalette).isValid())
-        widget->setProperty(kUnskinnedPalette, widget->palette());
+    keepUnskinnedPalette(widget);
     widget->setPalette(palette);
     if (font != widget->font()) {
         if (!widget->property(kUnskinnedFont).isValid())
@@ -248,7 +253,7 @@ void SkinStyle::unpolish(QWidget* widget)
     if (auto* area = qobject_cast<QAbstractScrollArea*>(widget); area && sectionOf(widget) == Section::Edit)
         area->viewport()->setAutoFillBackground(true);
     if (const QVariant palette = widget->property(kUnskinnedPalette); palette.isValid()) {
-        widget->setPalette(palette.value<QPalette>());
+        widget->setPalette(palette.metaType() == QMetaType::fromType<QPalette>() ? palette.value<QPalette>() : QPalette());
         widget->setProperty(kUnskinnedPalette, QVariant());
     }
     if (const QVariant font = widget->property(kUnskinnedFont); font.isValid()) {
@@ -339,6 +344,13 @@ void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
             const SkinLook::CheckBox& box = m_look.checkBox;
             drawBox(painter, option->rect, 1, 2, rgb(option->state & State_On ? box.check : box.box),
                     rgb(hot ? box.hotBoxBorder : box.boxBorder));
+            return;
+        }
+        break;
+    case PE_Widget:
+        // A dialog box is one colour, without the platform's panels.
+        if (section == Section::Dialog) {
+            painter->fillRect(option->rect, rgb(m_look.dialog.color));
             return;
         }
         break;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "skin/skin_options.h"
 #include "skin/skin_style.h"
 #include "skin/skinned_controls.h"
 #include "skin/ts_skin_manager.h"
@@ -12,7 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -56,6 +60,9 @@ private slots:
     void skinGovernsTheLook();
     void skinnedButtonShowsTheFocus();
     void errorBoxOfAFailedRunIsSkinned();
+    void removingTheSkinGivesTheControlsTheirOwnColours();
+    void skinnedPartsShowTheirState_data();
+    void skinnedPartsShowTheirState();
 
 private:
     std::vector<ErrorBox> m_boxes;
@@ -225,6 +232,121 @@ void SkinTest::errorBoxOfAFailedRunIsSkinned()
     QVERIFY(handler.handled());
     QVERIFY(!box.isNull());
     QCOMPARE(pixel(box, 2, 2), QColor(0xED, 0xF1, 0xF6));
+}
+
+void SkinTest::removingTheSkinGivesTheControlsTheirOwnColours()
+{
+    TForm2 form(nullptr, QStringLiteral(KESTRIVAL_SOURCE_DIR "/data/skins"));
+    form.show();
+    const auto colours = [&form] {
+        return QList<QColor>{form.palette().color(QPalette::Window),
+                             form.sLabel1->palette().color(QPalette::WindowText),
+                             form.sEdit1->palette().color(QPalette::Text),
+                             form.sMemo1->verticalScrollBar()->palette().color(QPalette::Window),
+                             form.sCheckBox1->palette().color(form.sCheckBox1->backgroundRole())};
+    };
+    const QList<QColor> skinned = colours();
+    kestrival::skin::removeSkinStyle();
+    QVERIFY(!qobject_cast<const kestrival::skin::SkinStyle*>(QApplication::style()));
+    // The label and the field keep the colours the window gave them; the
+    // rest take the standard look's again.
+    const QTemporaryDir noSkins;
+    TForm2 plain(nullptr, noSkins.path());
+    plain.show();
+    const QList<QColor> standard{plain.palette().color(QPalette::Window),
+                                 plain.sLabel1->palette().color(QPalette::WindowText),
+                                 plain.sEdit1->palette().color(QPalette::Text),
+                                 plain.sMemo1->verticalScrollBar()->palette().color(QPalette::Window),
+                                 plain.sCheckBox1->palette().color(plain.sCheckBox1->backgroundRole())};
+    QCOMPARE(colours(), standard);
+    QVERIFY(skinned[0] != standard[0]);
+    QVERIFY(skinned[1] != standard[1]);
+}
+
+void SkinTest::skinnedPartsShowTheirState_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<int>("state");
+    // The middle of the top edge's outer row of pixels, of the row within
+    // it (the border too where it is two pixels wide), and the centre.
+    QTest::addColumn<QColor>("edge");
+    QTest::addColumn<QColor>("within");
+    QTest::addColumn<QColor>("centre");
+
+    const QColor white(0xFF, 0xFF, 0xFF);
+    const auto red = [](int level) { return QColor(level, 0, 0); };
+    const auto blue = [](int level) { return QColor(0, 0, level); };
+    const auto green = [](int level) { return QColor(0, level, 0); };
+    using S = QStyle;
+    const int hot = S::State_MouseOver;
+    const int focus = S::State_HasFocus;
+    // clang-format off
+    for (const char* part : {"field", "list"}) {
+        QTest::addRow("%s", part)                     << part << 0           << red(0x10) << white << white;
+        QTest::addRow("%s under the mouse", part)     << part << hot         << red(0x20) << white << white;
+        QTest::addRow("%s with the focus", part)      << part << focus       << red(0x30) << white << white;
+        QTest::addRow("%s with both: the focus", part) << part << (hot | focus) << red(0x30) << white << white;
+    }
+    QTest::newRow("button")                           << "button" << 0                          << blue(0x20) << blue(0x10) << blue(0x10);
+    QTest::newRow("button under the mouse")           << "button" << hot                        << blue(0x40) << blue(0x30) << blue(0x30);
+    QTest::newRow("button with the focus: wider")     << "button" << focus                      << blue(0x50) << blue(0x50) << blue(0x10);
+    QTest::newRow("button pressed")                   << "button" << int(S::State_Sunken)       << blue(0x20) << blue(0x60) << blue(0x60);
+    QTest::newRow("button pressed under the mouse")   << "button" << (int(S::State_Sunken) | hot) << blue(0x40) << blue(0x60) << blue(0x60);
+    QTest::newRow("box")                              << "box"    << int(S::State_Off)          << green(0x20) << green(0x10) << green(0x10);
+    QTest::newRow("box under the mouse")              << "box"    << (int(S::State_Off) | hot)    << green(0x30) << green(0x10) << green(0x10);
+    QTest::newRow("box ticked")                       << "box"    << int(S::State_On)           << green(0x20) << green(0x40) << green(0x40);
+    // clang-format on
+}
+
+void SkinTest::skinnedPartsShowTheirState()
+{
+    QFETCH(QString, part);
+    QFETCH(int, state);
+    QFETCH(QColor, edge);
+    QFETCH(QColor, within);
+    QFETCH(QColor, centre);
+
+    using namespace kestrival::skin;
+    SkinStyle style(skinLook(parseOptions("[EDIT]\nBorderColor = #100000\nHotBorderColor = #200000\n"
+                                          "FocusBorderColor = #300000\nBorderRadius = 3\n"
+                                          "[BUTTON]\nColor = #000010\nBorderColor = #000020\nHotColor = #000030\n"
+                                          "HotBorderColor = #000040\nFocusBorderColor = #000050\n"
+                                          "PressedColor = #000060\nBorderRadius = 4\n"
+                                          "[CHECKBOX]\nBoxColor = #001000\nBoxBorderColor = #002000\n"
+                                          "HotBoxBorderColor = #003000\nCheckColor = #004000\n",
+                                          "x")));
+    TsEdit field(nullptr);
+    TsMemo list(nullptr);
+    TsButton button(nullptr);
+    TsCheckBox box(nullptr);
+    QImage image(part == u"box" ? QSize(14, 14) : QSize(40, 20), QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    const auto prepared = [&](auto option, const QWidget* widget) {
+        option.initFrom(widget);
+        option.rect = image.rect();
+        option.state = QStyle::State_Enabled | QStyle::State(state);
+        return option;
+    };
+    if (part == u"field") {
+        const QStyleOptionFrame option = prepared(QStyleOptionFrame(), &field);
+        style.drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, &field);
+    } else if (part == u"list") {
+        const QStyleOptionFrame option = prepared(QStyleOptionFrame(), &list);
+        style.drawControl(QStyle::CE_ShapedFrame, &option, &painter, &list);
+    } else if (part == u"button") {
+        const QStyleOptionButton option = prepared(QStyleOptionButton(), &button);
+        style.drawControl(QStyle::CE_PushButtonBevel, &option, &painter, &button);
+    } else {
+        const QStyleOptionButton option = prepared(QStyleOptionButton(), &box);
+        style.drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, &box);
+    }
+    painter.end();
+
+    const int middle = image.width() / 2;
+    QCOMPARE(image.pixelColor(middle, 0), edge);
+    QCOMPARE(image.pixelColor(middle, 1), within);
+    QCOMPARE(image.pixelColor(middle, image.height() / 2), centre);
 }
 
 int main(int argc, char* argv[])
