@@ -97,6 +97,10 @@ void setForeground(QPalette& palette, std::uint32_t colour)
 // circle from each side.
 void drawBox(QPainter* painter, const QRect& rect, int border, int radius, const QColor& fill, const QColor& line)
 {
+    // Corners too small for the border, or too large for the box, are
+    // square.
+    if (2 * radius < border || 2 * radius > std::min(rect.width(), rect.height()))
+        radius = 0;
     painter->save();
     if (radius > 0 && border > 0) {
         const qreal middle = border / 2.0;
@@ -143,6 +147,10 @@ void drawBox(QPainter* painter, const QRect& rect, int border, int radius, const
     painter->restore();
 }
 
+// A check box's box: its border and corners, and the room between it and
+// the caption. The box's side is the skin's.
+constexpr int kBoxBorder = 1;
+constexpr int kBoxRadius = 2;
 constexpr int kCheckBoxSpacing = 5;
 
 const char* const kUnskinnedPalette = "kestrivalUnskinnedPalette";
@@ -214,7 +222,8 @@ void SkinStyle::polish(QWidget* widget)
     case Section::Button:
         setBackground(palette, widget, m_look.button.color);
         setForeground(palette, m_look.button.text);
-        font.setBold(m_look.button.bold);
+        if (font.bold() != m_look.button.bold)
+            font.setBold(m_look.button.bold);
         widget->setAttribute(Qt::WA_Hover);
         break;
     case Section::CheckBox:
@@ -253,7 +262,8 @@ void SkinStyle::unpolish(QWidget* widget)
     if (auto* area = qobject_cast<QAbstractScrollArea*>(widget); area && sectionOf(widget) == Section::Edit)
         area->viewport()->setAutoFillBackground(true);
     if (const QVariant palette = widget->property(kUnskinnedPalette); palette.isValid()) {
-        widget->setPalette(palette.metaType() == QMetaType::fromType<QPalette>() ? palette.value<QPalette>() : QPalette());
+        widget->setPalette(palette.metaType() == QMetaType::fromType<QPalette>() ? palette.value<QPalette>()
+                                                                                 : QPalette());
         widget->setProperty(kUnskinnedPalette, QVariant());
     }
     if (const QVariant font = widget->property(kUnskinnedFont); font.isValid()) {
@@ -283,7 +293,7 @@ int SkinStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const
     case PM_IndicatorWidth:
     case PM_IndicatorHeight:
         if (section == Section::CheckBox)
-            return m_look.checkBox.boxSize + 2; // the box and its border
+            return m_look.checkBox.boxSize + 2 * kBoxBorder;
         break;
     case PM_CheckBoxLabelSpacing:
         if (section == Section::CheckBox)
@@ -342,7 +352,7 @@ void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
     case PE_IndicatorCheckBox:
         if (section == Section::CheckBox) {
             const SkinLook::CheckBox& box = m_look.checkBox;
-            drawBox(painter, option->rect, 1, 2, rgb(option->state & State_On ? box.check : box.box),
+            drawBox(painter, option->rect, kBoxBorder, kBoxRadius, rgb(option->state & State_On ? box.check : box.box),
                     rgb(hot ? box.hotBoxBorder : box.boxBorder));
             return;
         }
@@ -373,7 +383,7 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, 
 {
     const Section section = sectionOf(widget);
     const bool hot = option->state & State_MouseOver;
-    const bool pressed = option->state & (State_Sunken | State_On);
+    const bool pressed = option->state & State_Sunken;
     switch (element) {
     case CE_ShapedFrame:
         if (section == Section::Edit) {
@@ -398,8 +408,9 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, 
         }
         break;
     case CE_PushButtonLabel:
-        if (section == Section::Button) {
-            QStyleOptionButton label = *qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (const auto* given = qstyleoption_cast<const QStyleOptionButton*>(option);
+            given && section == Section::Button) {
+            QStyleOptionButton label = *given;
             label.palette.setColor(QPalette::ButtonText, rgb(pressed ? m_look.button.pressedText : m_look.button.text));
             QProxyStyle::drawControl(element, &label, painter, widget);
             return;
@@ -408,8 +419,9 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, 
     case CE_CheckBox:
         // Drawn here, since the platform's style places the caption without
         // asking this style where.
-        if (section == Section::CheckBox) {
-            QStyleOptionButton part = *qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (const auto* given = qstyleoption_cast<const QStyleOptionButton*>(option);
+            given && section == Section::CheckBox) {
+            QStyleOptionButton part = *given;
             part.rect = subElementRect(SE_CheckBoxIndicator, option, widget);
             drawPrimitive(PE_IndicatorCheckBox, &part, painter, widget);
             part.rect = subElementRect(SE_CheckBoxContents, option, widget);
@@ -424,8 +436,9 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, 
         }
         break;
     case CE_CheckBoxLabel:
-        if (section == Section::CheckBox) {
-            QStyleOptionButton label = *qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (const auto* given = qstyleoption_cast<const QStyleOptionButton*>(option);
+            given && section == Section::CheckBox) {
+            QStyleOptionButton label = *given;
             label.palette.setColor(QPalette::WindowText, rgb(hot ? m_look.checkBox.hotText : m_look.checkBox.text));
             QProxyStyle::drawControl(element, &label, painter, widget);
             return;
