@@ -74,6 +74,9 @@ public:
     static constexpr qsizetype kWindow = 1024;
 
     QString wholeText() const;
+    // [from, to) of the whole text, both within it; all of it is shared,
+    // not copied.
+    QString wholePart(qsizetype from, qsizetype to) const;
     // As QLineEdit::setText(): the cursor at the end, the history cleared.
     void setWholeText(const QString& text);
     // As setWholeText() with [from, to) of the text replaced by text, both
@@ -163,7 +166,6 @@ private:
     // after it.
     void putIn(qsizetype from, qsizetype to, const QString& inserted);
     bool paste(QClipboard::Mode mode);
-    QString wholePart(qsizetype from, qsizetype to) const;
     void copyRange(qsizetype from, qsizetype to) const;
     void copySelection() const;
     // Where the system has a primary selection, the selection becomes it.

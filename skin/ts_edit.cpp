@@ -576,7 +576,6 @@ bool TsEdit::paste(QClipboard::Mode mode)
 
 QString TsEdit::wholePart(qsizetype from, qsizetype to) const
 {
-    // All of it is shared, not copied.
     if (from == 0 && to == wholeSize())
         return wholeText();
     const QString shown = QLineEdit::text();

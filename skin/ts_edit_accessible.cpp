@@ -4,12 +4,98 @@
 #include "skin/skinned_controls.h"
 
 #include <QAccessibleWidget>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
 namespace kestrival::skin {
 
 namespace {
+
+// Qt's rule for the units of a text, over a text held whole.
+class TextOf final : public QAccessibleTextInterface
+{
+public:
+    explicit TextOf(const QString& text)
+        : m_text(text)
+    { }
+
+    QString unit(TextUnit unit, int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                 int* endOffset) const
+    {
+        switch (unit) {
+        case TextUnit::Before:
+            return textBeforeOffset(offset, boundary, startOffset, endOffset);
+        case TextUnit::After:
+            return textAfterOffset(offset, boundary, startOffset, endOffset);
+        case TextUnit::At:
+            break;
+        }
+        return unitAt(offset, boundary, startOffset, endOffset);
+    }
+
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override { }
+    void removeSelection(int) override { }
+    void setSelection(int, int, int) override { }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override { }
+    QString text(int startOffset, int endOffset) const override
+    {
+        return m_text.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(m_text.size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override { }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
+
+private:
+    // Qt's rule for the unit at an offset, which for words and sentences
+    // looks for ever for a start before a text's first item (" abc" at 0)
+    // and for an end past the end of one that ends the text ("abc" at 3):
+    // here the start is then the text's start, and the end its end.
+    QString unitAt(int offset, QAccessible::TextBoundaryType boundary, int* startOffset, int* endOffset) const
+    {
+        const qsizetype length = m_text.size();
+        const bool word = boundary == QAccessible::WordBoundary;
+        if (m_text.isEmpty() || offset < 0 || offset > length || (!word && boundary != QAccessible::SentenceBoundary))
+            return textAtOffset(offset, boundary, startOffset, endOffset);
+        QTextBoundaryFinder finder(word ? QTextBoundaryFinder::Word : QTextBoundaryFinder::Sentence, m_text);
+        finder.setPosition(offset);
+        const auto item = QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem;
+        while (!(finder.boundaryReasons() & item) && finder.toPreviousBoundary() > 0) { }
+        const qsizetype start = std::max<qsizetype>(finder.position(), 0);
+        finder.setPosition(start);
+        qsizetype end = length;
+        for (qsizetype next = finder.toNextBoundary(); next >= 0 && next < length; next = finder.toNextBoundary()) {
+            if (finder.boundaryReasons() & item) {
+                end = next;
+                break;
+            }
+        }
+        *startOffset = int(start);
+        *endOffset = int(end);
+        return m_text.mid(start, end - start);
+    }
+
+    const QString& m_text;
+};
+
+// A character no rule looks across: a basic Latin or Cyrillic letter. A
+// letter also fixes the script of what follows it up to the next letter of
+// another script, and some scripts' units are found their own way (Thai's
+// words by a dictionary) over digits, blanks and marks that follow them.
+bool plain(QChar c)
+{
+    const char16_t u = c.unicode();
+    return ((u | 0x20) >= u'a' && (u | 0x20) <= u'z') || (u >= 0x0410 && u <= 0x044F);
+}
 
 // Qt's own view of a QLineEdit reads and writes QLineEdit's text, cursor
 // and selection, which are the window's; this one does the same to the
@@ -108,7 +194,7 @@ public:
     {
         if (!shown())
             return none(startOffset, endOffset);
-        return QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset, endOffset);
+        return unitOf(TextUnit::Before, offset, boundaryType, startOffset, endOffset);
     }
 
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
@@ -116,7 +202,7 @@ public:
     {
         if (!shown())
             return none(startOffset, endOffset);
-        return QAccessibleTextInterface::textAfterOffset(offset, boundaryType, startOffset, endOffset);
+        return unitOf(TextUnit::After, offset, boundaryType, startOffset, endOffset);
     }
 
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
@@ -124,7 +210,7 @@ public:
     {
         if (!shown())
             return none(startOffset, endOffset);
-        return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
+        return unitOf(TextUnit::At, offset, boundaryType, startOffset, endOffset);
     }
 
     int characterCount() const override { return int(edit()->wholeSize()); }
@@ -173,12 +259,92 @@ private:
     // Only a plainly shown text is read out.
     bool shown() const { return edit()->echoMode() == QLineEdit::Normal; }
 
+    // Offsets out of the text (Qt's own for the end and the cursor) go by
+    // Qt's rule over all of it.
+    QString unitOf(TextUnit unit, int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                   int* endOffset) const
+    {
+        if (offset < 0 || offset > characterCount()) {
+            switch (unit) {
+            case TextUnit::Before:
+                return QAccessibleTextInterface::textBeforeOffset(offset, boundary, startOffset, endOffset);
+            case TextUnit::After:
+                return QAccessibleTextInterface::textAfterOffset(offset, boundary, startOffset, endOffset);
+            case TextUnit::At:
+                break;
+            }
+            return QAccessibleTextInterface::textAtOffset(offset, boundary, startOffset, endOffset);
+        }
+        const TsEdit* field = edit();
+        return textUnitAround([field](qsizetype from, qsizetype to) { return field->wholePart(from, to); },
+                              field->wholeSize(), unit, offset, boundary, startOffset, endOffset);
+    }
+
     static QString none(int* startOffset, int* endOffset)
     {
         *startOffset = *endOffset = -1;
         return {};
     }
 };
+
+} // namespace
+
+QString textUnitOverAll(const std::function<QString(qsizetype, qsizetype)>& part, qsizetype size, TextUnit unit,
+                        int offset, QAccessible::TextBoundaryType boundary, int* startOffset, int* endOffset)
+{
+    return TextOf(part(0, size)).unit(unit, offset, boundary, startOffset, endOffset);
+}
+
+QString textUnitAround(const std::function<QString(qsizetype, qsizetype)>& part, qsizetype size, TextUnit unit,
+                       int offset, QAccessible::TextBoundaryType boundary, int* startOffset, int* endOffset)
+{
+    const bool local = offset >= 0 && offset <= size
+        && (boundary == QAccessible::CharBoundary || boundary == QAccessible::WordBoundary
+            || boundary == QAccessible::SentenceBoundary);
+    for (qsizetype reach = 256; local && 4 * reach < size; reach *= 4) {
+        const qsizetype from = std::max<qsizetype>(0, offset - reach);
+        const qsizetype to = std::min(size, offset + reach);
+        const QString piece = part(from, to);
+        // A cut at p lies between p - 1 and p, amid four plain characters.
+        const auto cuttable = [&](qsizetype p) {
+            for (qsizetype i = p - 2; i < p + 2; ++i) {
+                if (!plain(piece[i - from]))
+                    return false;
+            }
+            return true;
+        };
+        qsizetype start = 0;
+        if (from > 0) {
+            start = -1;
+            for (qsizetype p = offset - reach / 2; p >= from + 2 && start < 0; --p)
+                start = cuttable(p) ? p : -1;
+        }
+        qsizetype end = size;
+        if (to < size) {
+            end = -1;
+            for (qsizetype p = offset + reach / 2; p <= to - 2 && end < 0; ++p)
+                end = cuttable(p) ? p : -1;
+        }
+        if (start < 0 || end < 0)
+            continue;
+        // The answer holds where the unit does not reach a cut.
+        int unitStart = -1;
+        int unitEnd = -1;
+        const QString text = TextOf(piece.mid(start - from, end - start))
+                                 .unit(unit, int(offset - start), boundary, &unitStart, &unitEnd);
+        const bool whole = start == 0 && end == size;
+        const bool within
+            = unitStart >= 0 ? (unitStart > 0 || start == 0) && (start + unitEnd < end || end == size) : whole;
+        if (within) {
+            *startOffset = unitStart >= 0 ? int(start + unitStart) : unitStart;
+            *endOffset = unitStart >= 0 ? int(start + unitEnd) : unitEnd;
+            return text;
+        }
+    }
+    return textUnitOverAll(part, size, unit, offset, boundary, startOffset, endOffset);
+}
+
+namespace {
 
 QAccessibleInterface* accessibleEdit(const QString& className, QObject* object)
 {

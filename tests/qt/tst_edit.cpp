@@ -2,6 +2,7 @@
 // The skinned edit with texts longer than the window it shows: the same keys
 // must do to the whole text what they do in a plain QLineEdit that holds it.
 #include "skin/skinned_controls.h"
+#include "skin/ts_edit_accessible.h"
 #include "tests/support/edit_events.h"
 
 #include <QAccessible>
@@ -10,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QInputMethodQueryEvent>
 #include <QMenu>
+#include <QRandomGenerator>
 #include <QTest>
 
 using kestrival::skin::TsEdit;
@@ -150,6 +152,9 @@ private slots:
     void assistiveTechnologyReadsAndWritesTheWholeText();
     void theLineEditHoldsOnlyAWindow();
     void historyOutOfStepWithTheTextIsDropped();
+    void textUnitsReadAroundTheOffsetAsOverAll();
+    void wordsAndSentencesAtTheEdgesAreAnswered_data();
+    void wordsAndSentencesAtTheEdgesAreAnswered();
 
 private:
     QWidget m_window;
@@ -375,6 +380,119 @@ void EditTest::historyOutOfStepWithTheTextIsDropped()
     QVERIFY(left.size() < kLong);
     QTest::keyClick(m_edit, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(m_edit->wholeText(), left);
+}
+
+// The units an assistive technology reads around an offset are read from a
+// part of the text; a sweep over random texts of runs of every kind of
+// character (long runs of marks, joiners, flags and blanks among them)
+// checks every answer against Qt's rule over the whole text.
+void EditTest::textUnitsReadAroundTheOffsetAsOverAll()
+{
+    using kestrival::skin::TextUnit;
+    const QStringList kinds{QStringLiteral("ab"),
+                            QStringLiteral("AZ"),
+                            QStringLiteral("0129"),
+                            QStringLiteral(" "),
+                            QStringLiteral(".,;:!?'\")(-"),
+                            QStringLiteral("\u0301\u0308"),
+                            QStringLiteral("\u200D"),
+                            QStringLiteral("\u00AD\u200B"),
+                            QStringLiteral("пилот"),
+                            QStringLiteral("ЖЁё"),
+                            QStringLiteral("\U0001F600\U0001F468"),
+                            QStringLiteral("\U0001F1F7\U0001F1FA"),
+                            QStringLiteral("\u0E01\u0E32"),
+                            QStringLiteral("\n\u2029")};
+    QRandomGenerator random(20261217);
+    for (int round = 0; round < 60; ++round) {
+        QString text;
+        const qsizetype length = random.bounded(1100, 6000);
+        while (text.size() < length) {
+            const QString& kind = kinds[random.bounded(int(kinds.size()))];
+            // Mostly short runs, now and then one longer than a part; Thai
+            // runs stay short, since Qt finds their words by a dictionary,
+            // which takes long over a long run.
+            const bool thai = kind.front() == QChar(0x0E01);
+            const int run = random.bounded(8) == 0 && !thai ? random.bounded(1, 700) : random.bounded(1, 6);
+            for (int i = 0; i < run; ++i) {
+                const qsizetype at = random.bounded(int(kind.size()));
+                const bool pair = kind[at].isHighSurrogate();
+                text += kind.mid(pair || kind[at].isLowSurrogate() ? at - kind[at].isLowSurrogate() : at,
+                                 kind[at].isSurrogate() ? 2 : 1);
+            }
+        }
+        const auto part = [&text](qsizetype from, qsizetype to) { return text.mid(from, to - from); };
+        for (int probe = 0; probe < 40; ++probe) {
+            const int offset = int(random.bounded(text.size() + 1));
+            for (const auto boundary :
+                 {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary}) {
+                for (const TextUnit unit : {TextUnit::At, TextUnit::Before, TextUnit::After}) {
+                    int start = 0;
+                    int end = 0;
+                    int expectedStart = 0;
+                    int expectedEnd = 0;
+                    const QString found
+                        = kestrival::skin::textUnitAround(part, text.size(), unit, offset, boundary, &start, &end);
+                    const QString expected = kestrival::skin::textUnitOverAll(part, text.size(), unit, offset, boundary,
+                                                                              &expectedStart, &expectedEnd);
+                    if (found != expected || start != expectedStart || end != expectedEnd) {
+                        QFAIL(qPrintable(QStringLiteral("round %1, offset %2, boundary %3, unit %4: [%5, %6) where "
+                                                        "Qt's rule gives [%7, %8)")
+                                             .arg(round)
+                                             .arg(offset)
+                                             .arg(int(boundary))
+                                             .arg(int(unit))
+                                             .arg(start)
+                                             .arg(end)
+                                             .arg(expectedStart)
+                                             .arg(expectedEnd)));
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Qt's own rule looks for ever for the start of a word or sentence before
+// a text's first one, and for the end of one that ends the text; a screen
+// reader asks for them with the cursor at either end.
+void EditTest::wordsAndSentencesAtTheEdgesAreAnswered_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("boundary");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    const int word = QAccessible::WordBoundary;
+    const int sentence = QAccessible::SentenceBoundary;
+    // clang-format off
+    QTest::newRow("a word ends it")           << "abc. def"  << word     << 8 << 8 << 8;
+    QTest::newRow("a sentence ends it")       << "abc. def"  << sentence << 8 << 8 << 8;
+    QTest::newRow("blanks end it")            << "abc  "     << word     << 5 << 3 << 5;
+    QTest::newRow("flags end it")             << "ab \U0001F1F7\U0001F1FA" << word << 7 << 2 << 7;
+    QTest::newRow("a blank starts it")        << " abc"      << word     << 0 << 0 << 1;
+    QTest::newRow("a stop and a blank start it") << ". abc"  << word     << 0 << 0 << 2;
+    QTest::newRow("a blank starts a sentence") << " abc. d"  << sentence << 0 << 0 << 7;
+    QTest::newRow("a word starts it")         << "abc def"   << word     << 0 << 0 << 3;
+    // clang-format on
+}
+
+void EditTest::wordsAndSentencesAtTheEdgesAreAnswered()
+{
+    QFETCH(QString, text);
+    QFETCH(int, boundary);
+    QFETCH(int, offset);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    TsEdit field(nullptr);
+    field.setWholeText(text);
+    QAccessibleTextInterface* view = QAccessible::queryAccessibleInterface(&field)->textInterface();
+    int startOffset = -1;
+    int endOffset = -1;
+    const QString unit = view->textAtOffset(offset, QAccessible::TextBoundaryType(boundary), &startOffset, &endOffset);
+    QCOMPARE(startOffset, start);
+    QCOMPARE(endOffset, end);
+    QCOMPARE(unit, text.mid(start, end - start));
 }
 
 QTEST_MAIN(EditTest)
