@@ -330,8 +330,8 @@ QString textUnitAround(const std::function<QString(qsizetype, qsizetype)>& part,
         // The answer holds where the unit does not reach a cut.
         int unitStart = -1;
         int unitEnd = -1;
-        const QString text = TextOf(piece.mid(start - from, end - start))
-                                 .unit(unit, int(offset - start), boundary, &unitStart, &unitEnd);
+        QString text = TextOf(piece.mid(start - from, end - start))
+                           .unit(unit, int(offset - start), boundary, &unitStart, &unitEnd);
         const bool whole = start == 0 && end == size;
         const bool within
             = unitStart >= 0 ? (unitStart > 0 || start == 0) && (start + unitEnd < end || end == size) : whole;

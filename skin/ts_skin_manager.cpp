@@ -110,10 +110,14 @@ void TsSkinManager::setSkinName(const QString& name)
     }
 }
 
+// The application takes the style and deletes it with the next one, which
+// the analyser cannot see.
+// NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
 void TsSkinManager::loaded()
 {
     if (hasSkin())
         QApplication::setStyle(new SkinStyle(*m_look));
 }
+// NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 
 } // namespace kestrival::skin
