@@ -236,16 +236,16 @@ void SkinTest::errorBoxOfAFailedRunIsSkinned()
 
 void SkinTest::removingTheSkinGivesTheControlsTheirOwnColours()
 {
-    TForm2 form(nullptr, QStringLiteral(KESTRIVAL_SOURCE_DIR "/data/skins"));
-    form.show();
-    const auto colours = [&form] {
+    const auto colours = [](const TForm2& form) {
         return QList<QColor>{form.palette().color(QPalette::Window),
                              form.sLabel1->palette().color(QPalette::WindowText),
                              form.sEdit1->palette().color(QPalette::Text),
                              form.sMemo1->verticalScrollBar()->palette().color(QPalette::Window),
                              form.sCheckBox1->palette().color(form.sCheckBox1->backgroundRole())};
     };
-    const QList<QColor> skinned = colours();
+    TForm2 form(nullptr, QStringLiteral(KESTRIVAL_SOURCE_DIR "/data/skins"));
+    form.show();
+    const QList<QColor> skinned = colours(form);
     kestrival::skin::removeSkinStyle();
     QVERIFY(!qobject_cast<const kestrival::skin::SkinStyle*>(QApplication::style()));
     // The label and the field keep the colours the window gave them; the
@@ -253,12 +253,8 @@ void SkinTest::removingTheSkinGivesTheControlsTheirOwnColours()
     const QTemporaryDir noSkins;
     TForm2 plain(nullptr, noSkins.path());
     plain.show();
-    const QList<QColor> standard{plain.palette().color(QPalette::Window),
-                                 plain.sLabel1->palette().color(QPalette::WindowText),
-                                 plain.sEdit1->palette().color(QPalette::Text),
-                                 plain.sMemo1->verticalScrollBar()->palette().color(QPalette::Window),
-                                 plain.sCheckBox1->palette().color(plain.sCheckBox1->backgroundRole())};
-    QCOMPARE(colours(), standard);
+    const QList<QColor> standard = colours(plain);
+    QCOMPARE(colours(form), standard);
     QVERIFY(skinned[0] != standard[0]);
     QVERIFY(skinned[1] != standard[1]);
 }
