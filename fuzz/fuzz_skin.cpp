@@ -3,82 +3,40 @@
 #include "skin/zip_functions.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <vector>
 
 using namespace kestrival::skin;
 
 namespace {
 
-struct Rule
+void require(bool holds)
 {
-    std::string selector;
-    std::vector<std::string> properties;
-};
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
+    if (!holds)
+        std::abort();
 }
 
-// A value the sheet may carry: colours, pixels, keywords and a quoted plain
-// font family, nothing that could end a declaration or a rule.
-bool plainValue(std::string_view value)
-{
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-        value = value.substr(1, value.size() - 2);
-    return !value.empty() && std::all_of(value.begin(), value.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '#' || c == ' '
-            || c == '-';
-    });
-}
+bool colour(std::uint32_t value) { return value <= 0xFFFFFF; }
 
-// Reads the sheet back: "selector { name: value; ... }" rules, one a line.
-// Aborts on anything else.
-std::vector<Rule> parsedSheet(std::string_view sheet)
+bool pixels(int value) { return value >= 0 && value <= 9; }
+
+// A font family the window may be given: letters, digits, blanks and "-".
+bool plainFamily(std::string_view family)
 {
-    std::vector<Rule> rules;
-    while (!sheet.empty()) {
-        const std::size_t end = sheet.find('\n');
-        if (end == std::string_view::npos)
-            std::abort();
-        const std::string_view line = sheet.substr(0, end);
-        sheet.remove_prefix(end + 1);
-        const std::size_t open = line.find('{');
-        if (open == std::string_view::npos || line.back() != '}' || line.find('{', open + 1) != std::string_view::npos
-            || line.find('}') != line.size() - 1)
-            std::abort();
-        Rule rule{std::string(trimmed(line.substr(0, open))), {}};
-        std::string_view body = trimmed(line.substr(open + 1, line.size() - open - 2));
-        while (!body.empty()) {
-            const std::size_t semicolon = body.find(';');
-            if (semicolon == std::string_view::npos)
-                std::abort();
-            const std::string_view declaration = body.substr(0, semicolon);
-            body = trimmed(body.substr(semicolon + 1));
-            const std::size_t colon = declaration.find(':');
-            if (colon == std::string_view::npos || !plainValue(trimmed(declaration.substr(colon + 1))))
-                std::abort();
-            rule.properties.emplace_back(trimmed(declaration.substr(0, colon)));
-        }
-        rules.push_back(std::move(rule));
-    }
-    return rules;
+    return family.size() <= 64 && std::all_of(family.begin(), family.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' '
+                   || c == '-';
+           });
 }
 
 } // namespace
 
 // The first byte chooses what the rest is: an Options.dat text (even) or a
 // packed skin (odd). Whatever the bytes, only SkinError may come out, and a
-// skin that is read gives a style sheet with the program's own rules and
-// declarations and nothing more: no value can add a declaration (";"), a
-// rule ("{", "}") or anything else but a plain value.
+// skin that is read gives a look whose every value is one the format allows.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0)
@@ -92,25 +50,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const SkinError&) {
         return 0;
     }
-    // Every declaration the program can write: the sheet with the optional
-    // keys set, read back once.
-    static const std::vector<Rule> allowed = [] {
-        SkinOptions full;
-        full["FORM"]["FontFamily"] = "Tahoma";
-        full["DIALOG"]["FontSize"] = "12";
-        return parsedSheet(styleSheet(full));
-    }();
-    const std::vector<Rule> rules = parsedSheet(styleSheet(options));
-    if (rules.size() != allowed.size())
-        std::abort();
-    for (std::size_t i = 0; i < rules.size(); ++i) {
-        if (rules[i].selector != allowed[i].selector)
-            std::abort();
-        for (const std::string& property : rules[i].properties) {
-            if (std::count(allowed[i].properties.begin(), allowed[i].properties.end(), property)
-                < std::count(rules[i].properties.begin(), rules[i].properties.end(), property))
-                std::abort();
-        }
-    }
+    const SkinLook look = skinLook(options);
+    for (const std::uint32_t value : {look.form.color,
+                                      look.form.text,
+                                      look.labelText,
+                                      look.edit.color,
+                                      look.edit.text,
+                                      look.edit.border,
+                                      look.edit.hotBorder,
+                                      look.edit.focusBorder,
+                                      look.edit.selection,
+                                      look.edit.selectionText,
+                                      look.button.color,
+                                      look.button.text,
+                                      look.button.border,
+                                      look.button.hotColor,
+                                      look.button.hotBorder,
+                                      look.button.focusBorder,
+                                      look.button.pressedColor,
+                                      look.button.pressedText,
+                                      look.checkBox.text,
+                                      look.checkBox.hotText,
+                                      look.checkBox.box,
+                                      look.checkBox.boxBorder,
+                                      look.checkBox.hotBoxBorder,
+                                      look.checkBox.check,
+                                      look.statusBar.color,
+                                      look.statusBar.text,
+                                      look.statusBar.border,
+                                      look.dialog.color,
+                                      look.dialog.text})
+        require(colour(value));
+    for (const int value :
+         {look.edit.borderWidth, look.edit.borderRadius, look.button.borderWidth, look.button.borderRadius})
+        require(pixels(value));
+    require(look.checkBox.boxSize >= 6 && look.checkBox.boxSize <= 32);
+    require(look.dialog.fontSize == 0 || (look.dialog.fontSize >= 6 && look.dialog.fontSize <= 32));
+    require(plainFamily(look.form.fontFamily));
     return 0;
 }
