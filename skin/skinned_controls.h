@@ -112,6 +112,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -119,8 +120,9 @@ protected:
 
 private:
     // A step of the history: inserted stands where removed stood, from
-    // from on. Taken back, the cursor and the selection's other end (the
-    // cursor where none is) go back to where they were before.
+    // from on; the cursor and the selection's other end (the cursor where
+    // none is) were where they are before it, and go back there when it is
+    // undone.
     struct Step
     {
         qsizetype from = 0;
@@ -128,6 +130,19 @@ private:
         QString inserted;
         qsizetype cursor = 0;
         qsizetype anchor = 0;
+    };
+
+    // What a following edit may be and still join the history's latest
+    // step, as the line edit groups its edits: nothing once the cursor has
+    // moved or after a paste; typing after typing, Backspace after
+    // Backspace, Delete after Delete; anything after a selection's deletion.
+    enum class Joining : unsigned char { None, Insert, Remove, Delete, Any };
+    // The window's text and where its cursor and anchor are.
+    struct Shown
+    {
+        QString text;
+        int cursor = 0;
+        int anchor = 0;
     };
 
     bool windowed() const { return m_start > 0 || m_end < m_text.size(); }
@@ -146,20 +161,41 @@ private:
     void foldWindow();
     // Places the window around the cursor in the whole text.
     void placeWindow(qsizetype cursor, qsizetype anchor);
-    void select(qsizetype anchor, qsizetype cursor);
+    // As the line edit's cursor moves, which break the history's groups,
+    // or as its setSelection(), which does not.
+    void select(qsizetype anchor, qsizetype cursor, bool breaks = true);
     void moveWindow();
-    void moveWindowTo(qsizetype cursor, qsizetype anchor);
+    void moveWindowTo(qsizetype cursor, qsizetype anchor, bool breaks = true);
 
+    Shown shown() const;
+    void showAgain(const Shown& state);
     void keepWindowEdits();
+    void keepWindowRedo();
+    // Where the line edit's history holds edits of the window's own, beyond
+    // the stand-in.
+    bool windowHasOwnEdits() const;
+    // Sets the window's text with a stand-in for the latest step's last
+    // edit, which the line edit then joins what follows to as it would.
+    bool showWithStandIn(const QString& text, int at);
+    // Whether what m_joining names may still join: tried on the window,
+    // whose text is to be set anew.
+    Joining stillJoining();
+    void joinToLatest(qsizetype from, const QString& removed, const QString& inserted);
     void keepUndoStep(Step step);
     // Replaces [from, to) of the whole text, which m_text is.
     void replaceInText(qsizetype from, qsizetype to, const QString& inserted);
-    void replaceSelection(const QString& inserted);
+    // As the line edit's typing, or its deletion of a selection where
+    // nothing is inserted.
+    static Joining joiningAfter(const QString& inserted) { return inserted.isEmpty() ? Joining::Any : Joining::Insert; }
+    void replaceSelection(const QString& inserted, Joining joining, bool mayJoin = false);
+    void replaceSelection(const QString& inserted) { replaceSelection(inserted, joiningAfter(inserted)); }
     // A step of the history that, taken back, puts the cursor and the
-    // anchor where they are, or where given.
-    void replaceRange(qsizetype from, qsizetype to, const QString& inserted);
+    // anchor where they are, or where given; joining names what may join
+    // it after, and what it is itself, which may join the latest step where
+    // mayJoin says the line edit starts it without a break.
+    void replaceRange(qsizetype from, qsizetype to, const QString& inserted, Joining joining, bool mayJoin = false);
     void replaceRange(qsizetype from, qsizetype to, const QString& inserted, qsizetype undoneCursor,
-                      qsizetype undoneAnchor);
+                      qsizetype undoneAnchor, Joining joining, bool mayJoin = false);
     // The replacement becomes a part of the history's latest step.
     void joinLatestStep(qsizetype from, qsizetype to, const QString& inserted);
     // The replacement, once the history has its step, and the window placed
@@ -173,8 +209,9 @@ private:
     void selectWhole();
     void undoEdit();
     void redoEdit();
-    // Undoes the step, or redoes it; the step to go back, where it fits.
-    std::optional<Step> takeBack(Step step, bool redo);
+    // Undoes the latest of the steps, or redoes it; the step to go back,
+    // where it fits.
+    std::optional<Step> takeBack(QList<Step>& steps, bool redo);
     qsizetype wordStartBefore(qsizetype position) const;
     qsizetype wordStartAfter(qsizetype position) const;
 
@@ -192,6 +229,11 @@ private:
     bool m_composingOverSelection = false;
     QList<Step> m_undo;
     QList<Step> m_redo;
+    Joining m_joining = Joining::None;
+    // The line edit's history begins with the stand-in, which the window
+    // was set with at m_placedAt.
+    bool m_standIn = false;
+    int m_placedAt = 0;
 };
 
 class TsMemo : public QTextEdit

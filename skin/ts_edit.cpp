@@ -30,6 +30,11 @@ constexpr qsizetype kMargin = TsEdit::kWindow / 4;
 // holds the text it took away and the text it put in.
 constexpr qsizetype kUndoCharacters = 30'000'000;
 
+// What the window's stand-in for a deletion deletes, and the probe of what
+// may join types: a control character, which nothing joins into one
+// character with.
+constexpr char16_t kStandIn = u'\u0001';
+
 // How the line edit's word moves see a character: as a blank (a space, or
 // a control below U+0020 or U+FFFC, which it shows as one), as one of the
 // characters that are words of their own, or as a part of a word.
@@ -278,6 +283,7 @@ void TsEdit::setWholeText(const QString& text)
 {
     m_undo.clear();
     m_redo.clear();
+    m_joining = Joining::None;
     showWindow(text, text.size(), text.size());
 }
 
@@ -287,6 +293,7 @@ void TsEdit::replaceWholeText(qsizetype from, qsizetype to, const QString& text)
     foldWindow();
     m_undo.clear();
     m_redo.clear();
+    m_joining = Joining::None;
     replaceInText(from, to, text);
     placeWindow(m_text.size(), m_text.size());
 }
@@ -311,7 +318,7 @@ void TsEdit::setWholeSelection(qsizetype start, qsizetype length)
     const qsizetype size = wholeSize();
     if (start < 0 || start > size)
         return;
-    moveWindowTo(std::clamp<qsizetype>(start + length, 0, size), start);
+    moveWindowTo(std::clamp<qsizetype>(start + length, 0, size), start, false);
 }
 
 QRect TsEdit::wholeCharacterRect(qsizetype position) const
@@ -384,18 +391,64 @@ void TsEdit::placeWindow(qsizetype cursor, qsizetype anchor)
     }
     m_start = start;
     m_end = end;
-    QLineEdit::setText(m_text.sliced(start, end - start));
+    const QString shown = m_text.sliced(start, end - start);
+    m_standIn = cursor == anchor && showWithStandIn(shown, int(cursor - start));
+    if (m_standIn)
+        return;
+    m_joining = Joining::None;
+    QLineEdit::setText(shown);
     select(anchor, cursor);
 }
 
-void TsEdit::select(qsizetype anchor, qsizetype cursor)
+bool TsEdit::showWithStandIn(const QString& text, int at)
+{
+    if (m_joining == Joining::None || (m_joining == Joining::Insert && at == 0))
+        return false;
+    {
+        const QSignalBlocker blocker(this);
+        const QString standIn(kStandIn);
+        switch (m_joining) {
+        case Joining::Insert:
+            // The last character typed, typed again.
+            QLineEdit::setText(text.first(at - 1) + text.sliced(at));
+            setCursorPosition(at - 1);
+            insert(text.sliced(at - 1, 1));
+            break;
+        case Joining::Remove:
+            QLineEdit::setText(text.first(at) + standIn + text.sliced(at));
+            setCursorPosition(at + 1);
+            backspace();
+            break;
+        case Joining::Delete:
+            QLineEdit::setText(text.first(at) + standIn + text.sliced(at));
+            setCursorPosition(at);
+            del();
+            break;
+        case Joining::Any:
+            QLineEdit::setText(text.first(at) + standIn + text.sliced(at));
+            setSelection(at, 1);
+            del();
+            break;
+        case Joining::None:
+            break;
+        }
+        setModified(false);
+    }
+    Q_ASSERT(QLineEdit::text() == text && cursorPosition() == at);
+    m_outerAnchor.reset();
+    m_placedAt = at;
+    emit textChanged(text);
+    return true;
+}
+
+void TsEdit::select(qsizetype anchor, qsizetype cursor, bool breaks)
 {
     const qsizetype start = head().size();
     const qsizetype shownAnchor = std::clamp<qsizetype>(anchor - start, 0, QLineEdit::text().size());
     m_outerAnchor.reset();
     if (shownAnchor != anchor - start)
         m_outerAnchor = anchor;
-    if (shownAnchor == cursor - start)
+    if (shownAnchor == cursor - start && breaks)
         setCursorPosition(int(cursor - start));
     else
         setSelection(int(shownAnchor), int(cursor - shownAnchor - start));
@@ -421,69 +474,181 @@ void TsEdit::afterChange()
 
 void TsEdit::moveWindow() { moveWindowTo(wholeCursorPosition(), wholeAnchor()); }
 
-void TsEdit::moveWindowTo(qsizetype cursor, qsizetype anchor)
+void TsEdit::moveWindowTo(qsizetype cursor, qsizetype anchor, bool breaks)
 {
     // Within the window the line edit moves the cursor itself, and keeps
     // its own history.
     const qsizetype start = head().size();
     const qsizetype end = start + QLineEdit::text().size();
     if (cursor >= start + (head().isEmpty() ? 0 : kMargin) && cursor <= end - (tail().isEmpty() ? 0 : kMargin)) {
-        select(anchor, cursor);
+        select(anchor, cursor, breaks);
         return;
     }
+    const bool moved = cursor != wholeCursorPosition();
     foldWindow();
+    m_joining = moved && breaks ? Joining::None : stillJoining();
     placeWindow(cursor, anchor);
 }
 
-// Setting the window's text clears the line edit's own undo; what it could
-// undo becomes steps of the edit's.
+namespace {
+
+// Where two texts differ: the length of what they begin with alike, and of
+// the rest, what each has where the other has its own.
+struct Difference
+{
+    qsizetype prefix = 0;
+    QString removed;
+    QString inserted;
+};
+
+Difference difference(const QString& before, const QString& after)
+{
+    qsizetype prefix = 0;
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix
+           && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    return {prefix, before.sliced(prefix, before.size() - prefix - suffix),
+            after.sliced(prefix, after.size() - prefix - suffix)};
+}
+
+} // namespace
+
+TsEdit::Shown TsEdit::shown() const
+{
+    const int cursor = cursorPosition();
+    if (!hasSelectedText())
+        return {QLineEdit::text(), cursor, cursor};
+    return {QLineEdit::text(), cursor, cursor == selectionStart() ? selectionEnd() : selectionStart()};
+}
+
+void TsEdit::showAgain(const Shown& state)
+{
+    if (state.anchor == state.cursor)
+        setCursorPosition(state.cursor);
+    else
+        setSelection(state.anchor, state.cursor - state.anchor);
+}
+
+bool TsEdit::windowHasOwnEdits() const { return QLineEdit::isUndoAvailable() && (!m_standIn || isModified()); }
+
+// Setting the window's text clears the line edit's own undo and redo; what
+// they could undo and redo become steps of the edit's.
 void TsEdit::keepWindowEdits()
 {
-    if (!QLineEdit::isUndoAvailable())
+    keepWindowRedo();
+    if (!windowHasOwnEdits())
         return;
     // The line edit's own undo takes its edits back in its own groups: each
     // group becomes a step of the edit's, which brings back what that undo
     // shows; then its redo brings them forward again. Its signals are held
     // back meanwhile.
-    struct Shown
-    {
-        QString text;
-        int cursor;
-        int anchor;
-    };
-    const auto shown = [this]() -> Shown {
-        const int cursor = cursorPosition();
-        if (!hasSelectedText())
-            return {QLineEdit::text(), cursor, cursor};
-        return {QLineEdit::text(), cursor, cursor == selectionStart() ? selectionEnd() : selectionStart()};
-    };
     const QSignalBlocker blocker(this);
     QList<Shown> back{shown()};
     while (QLineEdit::isUndoAvailable()) {
         QLineEdit::undo();
         back.append(shown());
     }
+    // Below the stand-in lies the text as the window was set.
+    if (m_standIn)
+        back.last() = {m_text.sliced(m_start, m_end - m_start), m_placedAt, m_placedAt};
     for (qsizetype i = back.size() - 1; i > 0; --i) {
-        const QString& before = back[i].text;
-        const QString& after = back[i - 1].text;
-        qsizetype prefix = 0;
-        while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
-            ++prefix;
-        qsizetype suffix = 0;
-        while (suffix < before.size() - prefix && suffix < after.size() - prefix
-               && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
-            ++suffix;
-        keepUndoStep({m_start + prefix, before.sliced(prefix, before.size() - prefix - suffix),
-                      after.sliced(prefix, after.size() - prefix - suffix), m_start + back[i].cursor,
-                      m_start + back[i].anchor});
+        const Shown& before = back[i];
+        const Shown& after = back[i - 1];
+        const auto [prefix, removed, inserted] = difference(before.text, after.text);
+        // What the line edit's edit was, as far as what may join it goes.
+        Joining joining = Joining::Insert;
+        if (inserted.isEmpty() && !removed.isEmpty()) {
+            const int selected = std::abs(before.cursor - before.anchor);
+            if (selected == removed.size())
+                joining = Joining::Any;
+            else
+                joining = after.cursor < std::min(before.cursor, before.anchor) ? Joining::Remove : Joining::Delete;
+        }
+        if (m_standIn && i == back.size() - 1) {
+            // The edits the line edit joined to the stand-in join the latest
+            // step; after a selection's deletion, they say what may follow.
+            if (removed.isEmpty() && inserted.isEmpty())
+                continue;
+            joinToLatest(m_start + prefix, removed, inserted);
+            if (m_joining == Joining::Any)
+                m_joining = joining;
+            continue;
+        }
+        keepUndoStep({m_start + prefix, removed, inserted, m_start + before.cursor, m_start + before.anchor});
+        m_joining = joining;
     }
     for (qsizetype i = 1; i < back.size(); ++i)
         QLineEdit::redo();
-    const Shown& latest = back.front();
-    if (latest.anchor == latest.cursor)
-        setCursorPosition(latest.cursor);
-    else
-        setSelection(latest.anchor, latest.cursor - latest.anchor);
+    showAgain(back.front());
+}
+
+void TsEdit::keepWindowRedo()
+{
+    if (!QLineEdit::isRedoAvailable())
+        return;
+    const QSignalBlocker blocker(this);
+    QList<QString> ahead{QLineEdit::text()};
+    const Shown now = shown();
+    while (QLineEdit::isRedoAvailable()) {
+        QLineEdit::redo();
+        ahead.append(QLineEdit::text());
+    }
+    // Undone again, each leaves the cursor as it was before the edit; the
+    // next to redo comes last.
+    for (qsizetype i = ahead.size() - 1; i > 0; --i) {
+        QLineEdit::undo();
+        const Shown before = shown();
+        const auto [prefix, removed, inserted] = difference(ahead[i - 1], ahead[i]);
+        m_redo.append({m_start + prefix, removed, inserted, m_start + before.cursor, m_start + before.anchor});
+    }
+    showAgain(now);
+}
+
+TsEdit::Joining TsEdit::stillJoining()
+{
+    // The window's text is set again after this; the line edit's own undo
+    // says whether an edit of the kind would join what came before.
+    if (m_joining == Joining::None || hasSelectedText() || !QLineEdit::isUndoAvailable())
+        return Joining::None;
+    const QSignalBlocker blocker(this);
+    const QString before = QLineEdit::text();
+    switch (m_joining) {
+    case Joining::Remove:
+        if (cursorPosition() == 0)
+            return Joining::None;
+        backspace();
+        break;
+    case Joining::Delete:
+        if (cursorPosition() == before.size())
+            return Joining::None;
+        del();
+        break;
+    default:
+        insert(QString(kStandIn));
+        break;
+    }
+    QLineEdit::undo();
+    return QLineEdit::text() == before ? Joining::None : m_joining;
+}
+
+void TsEdit::joinToLatest(qsizetype from, const QString& removed, const QString& inserted)
+{
+    // Both as edits of the text as the latest step left it, m_text.
+    Step& latest = m_undo.last();
+    const qsizetype latestEnd = latest.from + latest.inserted.size();
+    const qsizetype to = from + removed.size();
+    const qsizetype start = std::min(latest.from, from);
+    const qsizetype end = std::max(latestEnd, to);
+    const QStringView text(m_text);
+    latest.removed = text.sliced(start, latest.from - start)
+                         .toString()
+                         .append(latest.removed)
+                         .append(text.sliced(latestEnd, end - latestEnd));
+    latest.inserted = text.sliced(start, from - start).toString().append(inserted).append(text.sliced(to, end - to));
+    latest.from = start;
 }
 
 void TsEdit::keepUndoStep(Step step)
@@ -520,24 +685,31 @@ std::pair<qsizetype, qsizetype> TsEdit::wholeSelection() const
     return std::minmax(wholeCursorPosition(), wholeAnchor());
 }
 
-void TsEdit::replaceSelection(const QString& inserted)
+void TsEdit::replaceSelection(const QString& inserted, Joining joining, bool mayJoin)
 {
     const auto [from, to] = wholeSelection();
-    replaceRange(from, to, inserted);
+    replaceRange(from, to, inserted, joining, mayJoin);
 }
 
-void TsEdit::replaceRange(qsizetype from, qsizetype to, const QString& inserted)
+void TsEdit::replaceRange(qsizetype from, qsizetype to, const QString& inserted, Joining joining, bool mayJoin)
 {
-    replaceRange(from, to, inserted, wholeCursorPosition(), wholeAnchor());
+    replaceRange(from, to, inserted, wholeCursorPosition(), wholeAnchor(), joining, mayJoin);
 }
 
 void TsEdit::replaceRange(qsizetype from, qsizetype to, const QString& inserted, qsizetype undoneCursor,
-                          qsizetype undoneAnchor)
+                          qsizetype undoneAnchor, Joining joining, bool mayJoin)
 {
     if (from == to && inserted.isEmpty())
         return;
     foldWindow();
-    keepUndoStep({from, wholePart(from, to), inserted, undoneCursor, undoneAnchor});
+    const QString removed = wholePart(from, to);
+    // An edit that the line edit starts without a break joins the latest
+    // step where that ends with the same kind of edit.
+    if (mayJoin && (m_joining == joining || m_joining == Joining::Any) && stillJoining() != Joining::None)
+        joinToLatest(from, removed, inserted);
+    else
+        keepUndoStep({from, removed, inserted, undoneCursor, undoneAnchor});
+    m_joining = joining;
     putIn(from, to, inserted);
 }
 
@@ -545,14 +717,15 @@ void TsEdit::joinLatestStep(qsizetype from, qsizetype to, const QString& inserte
 {
     // Only where nothing came between, and where it falls within what the
     // latest step put in.
-    if (QLineEdit::isUndoAvailable() || m_undo.isEmpty() || from < m_undo.last().from
+    if (windowHasOwnEdits() || m_undo.isEmpty() || from < m_undo.last().from
         || to > m_undo.last().from + m_undo.last().inserted.size()) {
-        replaceRange(from, to, inserted);
+        replaceRange(from, to, inserted, Joining::Insert);
         return;
     }
     foldWindow();
     Step& latest = m_undo.last();
     latest.inserted.replace(from - latest.from, to - from, inserted);
+    m_joining = Joining::Insert;
     putIn(from, to, inserted);
 }
 
@@ -570,7 +743,7 @@ bool TsEdit::paste(QClipboard::Mode mode)
     if (!windowed() && wholeSize() - selected + pasted.size() <= kWindow)
         return false;
     if (!pasted.isEmpty() || selected > 0)
-        replaceSelection(pasted);
+        replaceSelection(pasted, Joining::None);
     return true;
 }
 
@@ -594,15 +767,46 @@ void TsEdit::copySelection() const
     copyRange(from, to);
 }
 
-void TsEdit::selectWhole() { moveWindowTo(wholeSize(), 0); }
+void TsEdit::selectWhole()
+{
+    // The line edit selects all from the start to the end, a move of the
+    // cursor even where it was at the end: what follows joins nothing.
+    if (!QLineEdit::text().isEmpty()) {
+        const Shown now = shown();
+        const QSignalBlocker blocker(this);
+        setCursorPosition(now.cursor == 0 ? 1 : 0);
+        showAgain(now);
+    }
+    moveWindowTo(wholeSize(), 0);
+}
 
 void TsEdit::undoEdit()
 {
-    if (QLineEdit::isUndoAvailable()) {
-        QLineEdit::undo();
-        afterChange();
-    } else if (!m_undo.isEmpty()) {
-        if (auto step = takeBack(m_undo.takeLast(), false))
+    if (windowHasOwnEdits()) {
+        if (!m_standIn) {
+            QLineEdit::undo();
+            afterChange();
+            return;
+        }
+        // Where the line edit joined the window's first edits to the
+        // stand-in, its undo takes that back too: those edits are a part of
+        // the latest step, and go back with it.
+        bool reachedStandIn = false;
+        {
+            const QSignalBlocker blocker(this);
+            QLineEdit::undo();
+            reachedStandIn = !QLineEdit::isUndoAvailable();
+            if (reachedStandIn)
+                QLineEdit::redo();
+        }
+        if (!reachedStandIn) {
+            emit textChanged(QLineEdit::text());
+            afterChange();
+            return;
+        }
+    }
+    if (!m_undo.isEmpty()) {
+        if (auto step = takeBack(m_undo, false))
             m_redo.append(std::move(*step));
     }
 }
@@ -611,32 +815,45 @@ void TsEdit::redoEdit()
 {
     if (QLineEdit::isRedoAvailable()) {
         QLineEdit::redo();
+        // The line edit's redo of a deletion may select from before the
+        // text's start, where it noted no selection; that ends here.
+        if (hasSelectedText() && selectionStart() < 0)
+            setCursorPosition(cursorPosition());
         afterChange();
     } else if (!m_redo.isEmpty()) {
-        if (auto step = takeBack(m_redo.takeLast(), true))
+        if (auto step = takeBack(m_redo, true))
             keepUndoStep(std::move(*step));
     }
 }
 
 // As the line edit's undo does, a step brings back the selection too.
-std::optional<TsEdit::Step> TsEdit::takeBack(Step step, bool redo)
+std::optional<TsEdit::Step> TsEdit::takeBack(QList<Step>& steps, bool redo)
 {
+    // The window's edits join the history, and may join its latest step.
     foldWindow();
-    const qsizetype cursor = wholeCursorPosition();
-    const qsizetype anchor = wholeAnchor();
+    Step step = steps.takeLast();
     const QString& now = redo ? step.removed : step.inserted;
     const QString& then = redo ? step.inserted : step.removed;
     // A text set through the line edit itself leaves a history that no
     // longer fits it.
+    m_joining = Joining::None;
     if (step.from + now.size() > m_text.size()) {
         m_undo.clear();
         m_redo.clear();
+        placeWindow(wholeCursorPosition(), wholeAnchor());
         return std::nullopt;
     }
     replaceInText(step.from, step.from + now.size(), then);
-    placeWindow(step.cursor, step.anchor);
-    step.cursor = cursor;
-    step.anchor = anchor;
+    if (!redo) {
+        placeWindow(step.cursor, step.anchor);
+    } else if (!steps.isEmpty()) {
+        // As the line edit's redo: where the cursor was when the next step
+        // began, or else at the step's end.
+        placeWindow(steps.last().cursor, steps.last().anchor);
+    } else {
+        const qsizetype end = step.from + step.inserted.size();
+        placeWindow(end, end);
+    }
     return step;
 }
 
@@ -720,15 +937,17 @@ bool TsEdit::handleKey(QKeyEvent* event)
     const auto deleteTo = [&](qsizetype position) {
         qsizetype from = std::min(position, anchor);
         qsizetype to = std::max(position, anchor);
+        Joining joining = Joining::Any;
         if (from == to && (shiftBackspace() || event->matches(QKeySequence::DeleteEndOfWord))) {
             const QString shown = QLineEdit::text();
             to = Pieces({head(), shown, tail()}).graphemeAfter(from);
+            joining = Joining::Delete;
         }
         if (from == to) {
             moveTo(position, false);
             return;
         }
-        replaceRange(from, to, {}, position, anchor);
+        replaceRange(from, to, {}, position, anchor, joining, joining == Joining::Delete);
     };
 
     if (event == QKeySequence::SelectAll) {
@@ -741,12 +960,13 @@ bool TsEdit::handleKey(QKeyEvent* event)
     } else if (event == QKeySequence::DeleteEndOfLine) {
         // The line edit selects from the cursor to the end, copies that and
         // deletes it: at the end, that ends the selection and nothing else.
+        // Undone, that selection comes back.
         moveTo(cursor, false);
         copyRange(cursor, end);
-        replaceRange(cursor, end, {});
+        replaceRange(cursor, end, {}, end, cursor, Joining::Any);
     } else if (event == QKeySequence::DeleteCompleteLine) {
         copyRange(0, end);
-        replaceRange(0, end, {});
+        replaceRange(0, end, {}, end, 0, Joining::Any);
     } else if (event == QKeySequence::MoveToStartOfLine || event == QKeySequence::MoveToStartOfBlock) {
         moveTo(0, false);
     } else if (event == QKeySequence::MoveToEndOfLine || event == QKeySequence::MoveToEndOfBlock) {
@@ -787,7 +1007,7 @@ bool TsEdit::handleKey(QKeyEvent* event)
     } else if (outer && (event == QKeySequence::Delete || event->key() == Qt::Key_Backspace)) {
         replaceSelection({});
     } else if (const auto last = event == QKeySequence::Delete ? deletedBeyondWindow() : std::nullopt) {
-        replaceRange(cursor, *last, {});
+        replaceRange(cursor, *last, {}, Joining::Delete, true);
     } else if (outer && typesText(*event)) {
         replaceSelection(event->text());
     } else {
@@ -901,6 +1121,17 @@ void TsEdit::mouseDoubleClickEvent(QMouseEvent* event)
     moveWindowTo(end, start);
 }
 
+void TsEdit::paintEvent(QPaintEvent* event)
+{
+    QLineEdit::paintEvent(event);
+    // The line edit scrolls its text as it paints, by one rule at a time:
+    // scrolled beyond the end of a text that has grown shorter than that
+    // (as its window does where an undo takes back long typing), it shows
+    // the text's end, and the cursor only at the next paint.
+    if (!contentsRect().contains(cursorRect().center()))
+        QLineEdit::paintEvent(event);
+}
+
 void TsEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
@@ -945,7 +1176,7 @@ void TsEdit::contextMenuEvent(QContextMenuEvent* event)
             replaceSelection({});
         });
         redirect("&Copy", selected, [this] { copySelection(); });
-        redirect("Delete", selected, [this] { replaceSelection({}); });
+        redirect("Delete", selected, [this] { replaceSelection({}, Joining::None); });
         const auto [from, to] = wholeSelection();
         redirect("Select All", wholeSize() > 0 && (from > 0 || to < wholeSize()), [this] { selectWhole(); });
     }
@@ -972,7 +1203,7 @@ void TsEdit::dropEvent(QDropEvent* event)
     // dropped, and kept where it came from.
     const qsizetype position = head().size() + cursorPositionAt(event->position().toPoint());
     select(position, position);
-    replaceSelection(dropped);
+    replaceSelection(dropped, Joining::Insert, true);
     event->setDropAction(Qt::CopyAction);
     event->accept();
 }

@@ -15,8 +15,8 @@
 // Runs each seed's sequence of N steps (default 200); with --seconds, goes
 // on to further seeds until the time is spent; --without leaves out steps of
 // the kinds named (text, key, clipboard, focus, input, menu, click, double,
-// drop, dragover, accessible); --strict counts the differences not yet
-// mended too; -o FILE,txt writes the report to FILE, as a Qt test does.
+// drop, dragover, accessible); --strict counts the differences that are
+// right (kRightDifferences) too; -o FILE,txt writes the report to FILE, as a Qt test does.
 // Exits 1 on a divergence.
 #include "skin/skinned_controls.h"
 #include "tests/support/edit_events.h"
@@ -488,38 +488,28 @@ bool pointed(Step::Kind kind)
 // How many of those were left out because the fields showed different parts.
 qsizetype g_unpointed = 0;
 
-bool undoes(const Step& step)
-{
-    if (step.kind == Step::Menu)
-        return step.text == QLatin1String("&Undo") || step.text == QLatin1String("&Redo");
-    return step.kind == Step::Key && (step.modifiers & Qt::ControlModifier)
-        && (step.key == Qt::Key_Z || step.key == Qt::Key_Y);
-}
-
-// Where the two may differ. Each names the kind of step after which the
-// states may differ, and why; the run then goes on from the line edit's
-// text in both.
-struct Difference
+// Where the two may differ, and why; the run then goes on from the line
+// edit's text in both.
+struct RightDifference
 {
     const char* why;
-    bool (*after)(const Step&);
+    bool (*holds)(const State& lineEdit);
 };
 
-// Differences that are not mended yet; --strict leaves them out.
-const Difference kNotYetMended[] = {
-    {"the history's groups across a window's move: the line edit's undo takes back typing together with the "
-     "deletion of a selection before it, or typing that went on while the window moved, in one go, where the "
-     "field's history holds a step on each side of the move",
-     undoes},
+const RightDifference kRightDifferences[] = {
+    {"the line edit's redo of a deletion takes the selection from what the deletion noted of each character, which "
+     "for some is a selection from -1, before the text's start; the field ends that selection where the redo left "
+     "its cursor",
+     [](const State& lineEdit) { return lineEdit.selectionStart < 0; }},
 };
 
 bool g_strict = false;
 
-bool allowed(const Step& step)
+bool allowed(const State& lineEdit)
 {
     return !g_strict
-        && std::any_of(std::begin(kNotYetMended), std::end(kNotYetMended),
-                       [&](const Difference& difference) { return difference.after(step); });
+        && std::any_of(std::begin(kRightDifferences), std::end(kRightDifferences),
+                       [&](const RightDifference& difference) { return difference.holds(lineEdit); });
 }
 
 // Runs the steps on fresh fields from the same state; the index of the first
@@ -550,7 +540,7 @@ qsizetype firstDivergence(const QList<Step>& steps, QString* report = nullptr)
         apply(skinned, steps[i]);
         const State actual = skinned.state();
         if (!(actual == expected)) {
-            if (!allowed(steps[i])) {
+            if (!allowed(expected)) {
                 if (report)
                     *report
                         = QStringLiteral("  line edit: %1\n  field:     %2").arg(describe(expected), describe(actual));

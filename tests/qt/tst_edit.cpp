@@ -36,8 +36,9 @@ QString counting(qsizetype size)
 // pressed 800 times. Besides: "Type:x" types the characters x, "AltGr:x"
 // types them with AltGr (Ctrl+Alt), "Compose:x" has an input method compose
 // and commit them; "DoubleClick", "RightClick" and "MiddleClick" click the
-// text's start,
-// and "DragOver" drags a text over the field and away.
+// text's start, "DragOver" drags a text over the field and away, "Drop"
+// drops the clipboard's text at the cursor, and "Caret:n" has a screen
+// reader put the cursor at n, as an empty selection.
 void press(QLineEdit* edit, const QString& keys)
 {
     const QPoint start(8, edit->height() / 2);
@@ -59,6 +60,12 @@ void press(QLineEdit* edit, const QString& keys)
             QTest::mouseClick(edit, Qt::MiddleButton, {}, start);
         } else if (token == QLatin1String("DragOver")) {
             dragText(edit, QStringLiteral("9"), start, false);
+        } else if (token == QLatin1String("Drop")) {
+            dragText(edit, QGuiApplication::clipboard()->text(),
+                     edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center(), true);
+        } else if (token.startsWith(QLatin1String("Caret:"))) {
+            QAccessibleInterface* view = QAccessible::queryAccessibleInterface(edit);
+            view->textInterface()->setSelection(0, typed.toInt(), typed.toInt());
         } else {
             const QStringList parts = token.split(QLatin1Char('*'));
             const QKeyCombination key = QKeySequence::fromString(parts[0])[0];
@@ -152,6 +159,8 @@ private slots:
     void assistiveTechnologyReadsAndWritesTheWholeText();
     void theLineEditHoldsOnlyAWindow();
     void historyOutOfStepWithTheTextIsDropped();
+    void redoSelectsNothingBeforeTheText_data();
+    void redoSelectsNothingBeforeTheText();
     void textUnitsReadAroundTheOffsetAsOverAll();
     void wordsAndSentencesAtTheEdgesAreAnswered_data();
     void wordsAndSentencesAtTheEdgesAreAnswered();
@@ -251,6 +260,21 @@ void EditTest::keysActOnTheWholeText_data()
     QTest::newRow("Ctrl+Shift+Backspace, long marks")  << marked << QString() << "Home Ctrl+Shift+Backspace 5";
     QTest::newRow("Ctrl+Delete, no word in reach")     << dashes << QString() << "End Type:a Left Ctrl+Shift+Left Ctrl+Del 5";
     QTest::newRow("Ctrl+Backspace, no word in reach")  << dashes << QString() << "Home Right Ctrl+Shift+Right Ctrl+Backspace 5";
+    // The history's groups, as the line edit's undo and redo take them,
+    // across the window's moves: typing and deleting go on in one group until
+    // the cursor moves; a deleted selection joins what follows it.
+    QTest::newRow("typing moves the window, undo")     << digits << QString() << "Home 5*1100 Ctrl+Z";
+    QTest::newRow("Backspace moves the window, undo")  << digits << QString() << "End Left*700 Backspace*100 Ctrl+Z";
+    QTest::newRow("Delete beyond the window, undo")    << marked << QString() << "Home Del Del Ctrl+Z";
+    QTest::newRow("Ctrl+Backspace, a key, undo")       << digits << QString() << "End Ctrl+Backspace 5 Ctrl+Z";
+    QTest::newRow("delete a selection, Delete, undo")  << digits << QString() << "Left*100 Shift+Home Del Del Ctrl+Z";
+    QTest::newRow("a key, a drop at the cursor, undo") << QStringLiteral("12") << pasted << "End 5 Drop Ctrl+Z";
+    QTest::newRow("a caret set by a reader, undo")     << digits << QString() << "End Left*500 Ctrl+Backspace Caret:10 5 Ctrl+Z";
+    QTest::newRow("select all, Right, a key, undo")    << digits << QString() << "End 5 Ctrl+A Right 6 Ctrl+Z";
+    QTest::newRow("paste, select, undo, redo")         << QStringLiteral("12") << pasted << "Ctrl+V Shift+Left Ctrl+Z Ctrl+Shift+Z";
+    QTest::newRow("undo, move the window, redo")       << digits << QString() << "Home 5 Ctrl+Z End Ctrl+Shift+Z";
+    QTest::newRow("delete to the end, undo")           << digits << QString() << "Home Right*5 Ctrl+K Ctrl+Z";
+    QTest::newRow("delete the line, undo")             << digits << QString() << "End Left*5 Ctrl+U Ctrl+Z";
     // clang-format on
 }
 
@@ -278,7 +302,8 @@ void EditTest::keysActOnTheWholeText()
     // one it had before.
     const QStringList shownApart{QStringLiteral("a letter with a long run of marks"),
                                  QStringLiteral("Right from within long marks"),
-                                 QStringLiteral("Left from within long marks"), QStringLiteral("Ctrl+Backspace, undo")};
+                                 QStringLiteral("Left from within long marks"), QStringLiteral("Ctrl+Backspace, undo"),
+                                 QStringLiteral("Delete beyond the window, undo")};
     if (!shownApart.contains(QLatin1String(QTest::currentDataTag()))) {
         const auto near = [](qsizetype a, qsizetype b) { return std::abs(a - b) <= 1; };
         QVERIFY2(near(actual.shown.first, expected.shown.first) && near(actual.shown.second, expected.shown.second),
@@ -380,6 +405,35 @@ void EditTest::historyOutOfStepWithTheTextIsDropped()
     QVERIFY(left.size() < kLong);
     QTest::keyClick(m_edit, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(m_edit->wholeText(), left);
+}
+
+// Where the line edit's redo of a deletion leaves a selection from -1, which
+// it notes for a deleted selection that the cursor was within, the field has
+// its cursor where the redo put it and nothing selected.
+void EditTest::redoSelectsNothingBeforeTheText_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursor");
+    QTest::newRow("typed over a selection to the left") << "Type:. Shift+Left Type:7 Ctrl+Z Ctrl+Shift+Z"
+                                                        << "7" << 1;
+    QTest::newRow("Ctrl+Backspace") << "Type:x Home Type:a Ctrl+Backspace Ctrl+Z Ctrl+Shift+Z"
+                                    << "x" << 0;
+    QTest::newRow("Delete of a selection to the left") << "Type:ab Shift+Left Del Ctrl+Z Ctrl+Shift+Z"
+                                                       << "a" << 1;
+}
+
+void EditTest::redoSelectsNothingBeforeTheText()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    QFETCH(int, cursor);
+    m_edit->setWholeText(QString());
+    m_edit->setFocus();
+    press(m_edit, keys);
+    QCOMPARE(m_edit->wholeText(), text);
+    QCOMPARE(m_edit->wholeSelection(), std::make_pair(qsizetype(cursor), qsizetype(cursor)));
+    QVERIFY(!m_edit->hasSelectedText());
 }
 
 // The units an assistive technology reads around an offset are read from a
