@@ -119,14 +119,17 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // A step of the history: inserted stands where removed stood, from
-    // from on; the cursor and the selection's other end (the cursor where
-    // none is) were where they are before it, and go back there when it is
-    // undone.
+    // A step of the history: insertedSize characters stand where removed
+    // stood, from from on; the cursor and the selection's other end (the
+    // cursor where none is) were where they are before it, and go back there
+    // when it is undone. What the step put in is in the text while the step
+    // can be undone; inserted holds it only while the step waits to be
+    // redone, so that a step never shares the text it is a part of.
     struct Step
     {
         qsizetype from = 0;
         QString removed;
+        qsizetype insertedSize = 0;
         QString inserted;
         qsizetype cursor = 0;
         qsizetype anchor = 0;

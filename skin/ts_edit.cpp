@@ -577,7 +577,8 @@ void TsEdit::keepWindowEdits()
                 m_joining = joining;
             continue;
         }
-        keepUndoStep({m_start + prefix, removed, inserted, m_start + before.cursor, m_start + before.anchor});
+        keepUndoStep(
+            {m_start + prefix, removed, inserted.size(), {}, m_start + before.cursor, m_start + before.anchor});
         m_joining = joining;
     }
     for (qsizetype i = 1; i < back.size(); ++i)
@@ -602,7 +603,8 @@ void TsEdit::keepWindowRedo()
         QLineEdit::undo();
         const Shown before = shown();
         const auto [prefix, removed, inserted] = difference(ahead[i - 1], ahead[i]);
-        m_redo.append({m_start + prefix, removed, inserted, m_start + before.cursor, m_start + before.anchor});
+        m_redo.append(
+            {m_start + prefix, removed, inserted.size(), inserted, m_start + before.cursor, m_start + before.anchor});
     }
     showAgain(now);
 }
@@ -638,7 +640,7 @@ void TsEdit::joinToLatest(qsizetype from, const QString& removed, const QString&
 {
     // Both as edits of the text as the latest step left it, m_text.
     Step& latest = m_undo.last();
-    const qsizetype latestEnd = latest.from + latest.inserted.size();
+    const qsizetype latestEnd = latest.from + latest.insertedSize;
     const qsizetype to = from + removed.size();
     const qsizetype start = std::min(latest.from, from);
     const qsizetype end = std::max(latestEnd, to);
@@ -647,7 +649,7 @@ void TsEdit::joinToLatest(qsizetype from, const QString& removed, const QString&
                          .toString()
                          .append(latest.removed)
                          .append(text.sliced(latestEnd, end - latestEnd));
-    latest.inserted = text.sliced(start, from - start).toString().append(inserted).append(text.sliced(to, end - to));
+    latest.insertedSize = (from - start) + inserted.size() + (end - to);
     latest.from = start;
 }
 
@@ -708,7 +710,7 @@ void TsEdit::replaceRange(qsizetype from, qsizetype to, const QString& inserted,
     if (mayJoin && (m_joining == joining || m_joining == Joining::Any) && stillJoining() != Joining::None)
         joinToLatest(from, removed, inserted);
     else
-        keepUndoStep({from, removed, inserted, undoneCursor, undoneAnchor});
+        keepUndoStep({from, removed, inserted.size(), {}, undoneCursor, undoneAnchor});
     m_joining = joining;
     putIn(from, to, inserted);
 }
@@ -718,13 +720,13 @@ void TsEdit::joinLatestStep(qsizetype from, qsizetype to, const QString& inserte
     // Only where nothing came between, and where it falls within what the
     // latest step put in.
     if (windowHasOwnEdits() || m_undo.isEmpty() || from < m_undo.last().from
-        || to > m_undo.last().from + m_undo.last().inserted.size()) {
+        || to > m_undo.last().from + m_undo.last().insertedSize) {
         replaceRange(from, to, inserted, Joining::Insert);
         return;
     }
     foldWindow();
     Step& latest = m_undo.last();
-    latest.inserted.replace(from - latest.from, to - from, inserted);
+    latest.insertedSize += inserted.size() - (to - from);
     m_joining = Joining::Insert;
     putIn(from, to, inserted);
 }
@@ -832,18 +834,23 @@ std::optional<TsEdit::Step> TsEdit::takeBack(QList<Step>& steps, bool redo)
     // The window's edits join the history, and may join its latest step.
     foldWindow();
     Step step = steps.takeLast();
-    const QString& now = redo ? step.removed : step.inserted;
-    const QString& then = redo ? step.inserted : step.removed;
+    const qsizetype now = redo ? step.removed.size() : step.insertedSize;
+    m_joining = Joining::None;
     // A text set through the line edit itself leaves a history that no
     // longer fits it.
-    m_joining = Joining::None;
-    if (step.from + now.size() > m_text.size()) {
+    if (step.from + now > m_text.size()) {
         m_undo.clear();
         m_redo.clear();
         placeWindow(wholeCursorPosition(), wholeAnchor());
         return std::nullopt;
     }
-    replaceInText(step.from, step.from + now.size(), then);
+    if (redo) {
+        replaceInText(step.from, step.from + now, step.inserted);
+        step.inserted.clear();
+    } else {
+        step.inserted = now == m_text.size() ? m_text : m_text.sliced(step.from, now);
+        replaceInText(step.from, step.from + now, step.removed);
+    }
     if (!redo) {
         placeWindow(step.cursor, step.anchor);
     } else if (!steps.isEmpty()) {
@@ -851,7 +858,7 @@ std::optional<TsEdit::Step> TsEdit::takeBack(QList<Step>& steps, bool redo)
         // began, or else at the step's end.
         placeWindow(steps.last().cursor, steps.last().anchor);
     } else {
-        const qsizetype end = step.from + step.inserted.size();
+        const qsizetype end = step.from + step.insertedSize;
         placeWindow(end, end);
     }
     return step;

@@ -97,6 +97,22 @@ bool plain(QChar c)
     return ((u | 0x20) >= u'a' && (u | 0x20) <= u'z') || (u >= 0x0410 && u <= 0x044F);
 }
 
+bool basicLatin(QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; }
+
+// Whether the text is all printable basic Latin: then no script but Latin's
+// is in it, each code unit is a character of its own, and the rules for
+// words look no further than two characters on. Read a part at a time.
+bool allBasicLatin(const std::function<QString(qsizetype, qsizetype)>& part, qsizetype size)
+{
+    constexpr qsizetype kPart = 1 << 16;
+    for (qsizetype from = 0; from < size; from += kPart) {
+        const QString piece = part(from, std::min(size, from + kPart));
+        if (!std::all_of(piece.cbegin(), piece.cend(), basicLatin))
+            return false;
+    }
+    return true;
+}
+
 // Qt's own view of a QLineEdit reads and writes QLineEdit's text, cursor
 // and selection, which are the window's; this one does the same to the
 // whole text, call for call: setting, inserting, deleting or replacing text
@@ -301,6 +317,11 @@ QString textUnitAround(const std::function<QString(qsizetype, qsizetype)>& part,
     const bool local = offset >= 0 && offset <= size
         && (boundary == QAccessible::CharBoundary || boundary == QAccessible::WordBoundary
             || boundary == QAccessible::SentenceBoundary);
+    // In a text of basic Latin alone, characters and words may be cut at
+    // anywhere; a sentence's end may look further on, over digits and
+    // punctuation to a small letter.
+    const bool wholeBasicLatin
+        = local && 4 * 256 < size && boundary != QAccessible::SentenceBoundary && allBasicLatin(part, size);
     for (qsizetype reach = 256; local && 4 * reach < size; reach *= 4) {
         const qsizetype from = std::max<qsizetype>(0, offset - reach);
         const qsizetype to = std::min(size, offset + reach);
@@ -308,7 +329,7 @@ QString textUnitAround(const std::function<QString(qsizetype, qsizetype)>& part,
         // A cut at p lies between p - 1 and p, amid four plain characters.
         const auto cuttable = [&](qsizetype p) {
             for (qsizetype i = p - 2; i < p + 2; ++i) {
-                if (!plain(piece[i - from]))
+                if (!plain(piece[i - from]) && !wholeBasicLatin)
                     return false;
             }
             return true;

@@ -438,8 +438,9 @@ void EditTest::redoSelectsNothingBeforeTheText()
 
 // The units an assistive technology reads around an offset are read from a
 // part of the text; a sweep over random texts of runs of every kind of
-// character (long runs of marks, joiners, flags and blanks among them)
-// checks every answer against Qt's rule over the whole text.
+// character (long runs of marks, joiners, flags and blanks among them), and
+// of basic Latin alone, which is cut at anywhere, checks every answer
+// against Qt's rule over the whole text.
 void EditTest::textUnitsReadAroundTheOffsetAsOverAll()
 {
     using kestrival::skin::TextUnit;
@@ -457,12 +458,15 @@ void EditTest::textUnitsReadAroundTheOffsetAsOverAll()
                             QStringLiteral("\U0001F1F7\U0001F1FA"),
                             QStringLiteral("\u0E01\u0E32"),
                             QStringLiteral("\n\u2029")};
+    // The kinds of basic Latin come first.
+    constexpr int kBasicLatinKinds = 5;
     QRandomGenerator random(20261217);
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < 80; ++round) {
         QString text;
         const qsizetype length = random.bounded(1100, 6000);
+        const int kindsInRound = round % 4 == 3 ? kBasicLatinKinds : int(kinds.size());
         while (text.size() < length) {
-            const QString& kind = kinds[random.bounded(int(kinds.size()))];
+            const QString& kind = kinds[random.bounded(kindsInRound)];
             // Mostly short runs, now and then one longer than a part; Thai
             // runs stay short, since Qt finds their words by a dictionary,
             // which takes long over a long run.
