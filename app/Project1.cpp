@@ -11,7 +11,8 @@ int main(int argc, char* argv[])
     int toolkitArgc = argc > 0 ? 1 : 0;
     kestrival::toolkit::Application application(toolkitArgc, argv);
     application.initialize();
-    application.setMainFormOnTaskBar(true);
+    // The main form has its own task-bar button, as every top-level window
+    // has.
     application.createForm(kestrival::ui::Form2);
     return application.run();
 }

@@ -12,7 +12,6 @@ int main(int argc, char* argv[])
     const QString skins = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(KESTRIVAL_SKIN_DIR);
     kestrival::toolkit::Application application(argc, argv);
     application.initialize();
-    application.setMainFormOnTaskBar(true);
     application.createForm(kestrival::ui::Form2, nullptr, skins);
     FirstPaintExit exitAfterPaint;
     kestrival::ui::Form2->installEventFilter(&exitAfterPaint);

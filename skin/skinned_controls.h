@@ -17,14 +17,6 @@ namespace kestrival::skin {
 // The skinned controls: the matching Qt widgets with the behaviour the window
 // relies on. The skin's style knows them by class.
 
-// A caption label that an edit or a list can carry beside itself. The window
-// leaves every caption empty, so none shows; it has no effect in this
-// toolkit, which draws no such label.
-struct TsBoundLabel
-{
-    QString Caption;
-};
-
 class TsLabel : public QLabel
 {
     Q_OBJECT
@@ -97,8 +89,6 @@ public:
     qsizetype wholePositionAt(const QPoint& point);
     // Brings [start, end) into the window, and its start into view.
     void showWholeRange(qsizetype start, qsizetype end);
-
-    TsBoundLabel BoundLabel;
 
     // An input method reads the text around the cursor in the window, and
     // the cursor and the anchor there, which fit it; the cursor's place in
@@ -260,8 +250,6 @@ public:
     // given keeps it; a scroll arrow moves by one line.
     void setLineSpacing(int pixels);
     int lineSpacing() const { return m_lineSpacing; }
-
-    TsBoundLabel BoundLabel;
 
 protected:
     void changeEvent(QEvent* event) override;

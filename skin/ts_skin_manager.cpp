@@ -81,7 +81,7 @@ void TsSkinManager::setSkinName(const QString& name)
 {
     m_skinName = name;
     m_look.reset();
-    if (!m_active || name.isEmpty())
+    if (name.isEmpty())
         return;
     // A name is a file name in the skin folder, never a path.
     const bool plainName
@@ -100,8 +100,7 @@ void TsSkinManager::setSkinName(const QString& name)
                 parseOptions(readFile(options, kMaxOptionsBytes), QDir::toNativeSeparators(options).toStdString()));
         } else {
             // No skin to be found: the program carries none of its own, so
-            // the manager switches itself off without a word.
-            m_active = false;
+            // the window goes without one, without a word.
         }
     } catch (const SkinError& error) {
         showSkinError(error);

@@ -3,10 +3,8 @@
 
 #include "skin/skin_options.h"
 
-#include <QFont>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -21,25 +19,10 @@ class TsSkinManager : public QObject
 public:
     explicit TsSkinManager(QObject* parent);
 
-    struct MenuSettings
-    {
-        QString IcoLineSkin;
-        QFont ExtraLineFont;
-    };
-    // Lists of control classes of other libraries to skin as well. The window
-    // has none of them.
-    struct ThirdPartyLists
-    {
-        QStringList ThirdButtons;
-        QStringList ThirdEdits, ThirdBitBtns, ThirdCheckBoxes, ThirdGroupBoxes, ThirdListViews, ThirdPanels, ThirdGrids,
-            ThirdTreeViews, ThirdComboBoxes, ThirdWWEdits, ThirdVirtualTrees, ThirdGridEh, ThirdPageControl,
-            ThirdTabControl, ThirdToolBar, ThirdStatusBar, ThirdSpeedButton;
-    };
-
-    QString SkinDirectory() const { return m_skinDirectory; }
+    // The folder the skins are in.
     void setSkinDirectory(const QString& folder) { m_skinDirectory = folder; }
 
-    // Receiving a name makes the manager look for the skin in SkinDirectory:
+    // Receiving a name makes the manager look for the skin in that folder:
     // first the packed file "<name>.asz", then the folder "<name>" holding
     // "Options.dat". With neither, the manager switches itself off. A skin
     // that cannot be read is shown in an "Error" box; the manager then
@@ -47,31 +30,18 @@ public:
     QString SkinName() const { return m_skinName; }
     void setSkinName(const QString& name);
 
-    bool Active() const { return m_active; }
-    void setActive(bool active) { m_active = active; }
-
-    // The window's settings of these are kept as it gives them; they have no
-    // effect in this toolkit: the skin's version is for information only,
-    // the program carries no skin inside itself, and it has no menus and no
-    // controls of other libraries.
-    QString SkinInfo;
-    QStringList InternalSkins;
-    MenuSettings MenuSupport;
-    ThirdPartyLists ThirdParty;
-
     // Called once every component of the window exists: an active manager
     // with a skin applies it to the whole application, so that windows and
     // dialog boxes made later take it too.
     void loaded();
 
     // Whether a skin was read and waits for, or has had, loaded().
-    bool hasSkin() const { return m_active && !m_skinName.isEmpty() && m_look.has_value(); }
+    bool hasSkin() const { return m_look.has_value(); }
 
 private:
     std::optional<SkinLook> m_look;
     QString m_skinDirectory;
     QString m_skinName;
-    bool m_active = true;
 };
 
 } // namespace kestrival::skin

@@ -40,10 +40,6 @@ public:
     // family and what assistive technology sees of the forms.
     void initialize();
 
-    // Kept as the program sets it; it has no effect in this toolkit, where
-    // every top-level window has its own task-bar button.
-    void setMainFormOnTaskBar(bool on) { m_mainFormOnTaskBar = on; }
-
     // Creates a form owned by the application; the first one is the main form.
     template<typename Form, typename... Arguments>
     void createForm(Form*& reference, Arguments&&... arguments)
@@ -58,8 +54,6 @@ public:
     // show command asks for it) and runs the message loop until it closes.
     int run();
 
-    QString title() const { return m_title; }
-
     // The default error display: a modal box owned by the active window, with
     // the title as caption. Afterwards the message loop goes on.
     void showException(const std::exception& error);
@@ -68,7 +62,6 @@ public:
 
 private:
     QString m_title;
-    bool m_mainFormOnTaskBar = false;
     std::vector<std::unique_ptr<QWidget>> m_forms;
     ErrorPresenter m_presenter = showMessageBox;
 };

@@ -47,7 +47,7 @@ class FittingMessageBox : public QMessageBox
 {
 public:
     FittingMessageBox(const ErrorBox& box, QWidget* owner)
-        : QMessageBox(box.icon, box.caption, QString(), box.buttons, owner)
+        : QMessageBox(QMessageBox::Critical, box.caption, QString(), QMessageBox::Ok, owner)
         , m_box(box)
     {
         setObjectName(QStringLiteral("errorBox"));

@@ -11,7 +11,8 @@ class QAccessibleInterface;
 
 namespace kestrival::toolkit {
 
-// Everything a message box shows.
+// Everything an error box shows besides the error icon and one OK button,
+// which every one has.
 struct ErrorBox
 {
     QString caption;
@@ -21,8 +22,6 @@ struct ErrorBox
     // quoteLength); -1 where it quotes nothing.
     qsizetype quoteStart = -1;
     qsizetype quoteLength = 0;
-    QMessageBox::Icon icon = QMessageBox::Critical;
-    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
 };
 
 // Shows a box, modal, owned by owner (or by no window when owner is null),
@@ -51,7 +50,7 @@ inline constexpr qsizetype kMaxQuotedInBox = 1000;
 QString shownText(const ErrorBox& box, qsizetype maxShown = kMaxQuotedInBox);
 
 // The default error display's box for an error: the error's message with the
-// full stop rule applied, the given caption, the error icon and one OK button.
+// full stop rule applied, and the given caption.
 ErrorBox describeError(const std::exception& error, const QString& caption);
 
 } // namespace kestrival::toolkit

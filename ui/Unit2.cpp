@@ -201,10 +201,11 @@ TForm2::TForm2(QWidget* parent, const QString& skinDirectory)
     // the name makes it look for the skin.
     sSkinManager1 = new skin::TsSkinManager(this);
     sSkinManager1->setObjectName(QStringLiteral("sSkinManager1"));
-    sSkinManager1->SkinInfo = QStringLiteral("7.2");
-    sSkinManager1->MenuSupport.IcoLineSkin = QStringLiteral("ICOLINE");
-    sSkinManager1->MenuSupport.ExtraLineFont = tahoma(11);
-    sSkinManager1->ThirdParty.ThirdButtons = QStringList{QStringLiteral("TButton")};
+    // The window's designer sets these too, and they change nothing here:
+    // the skin's version "7.2" is for information only; the menus' icon line
+    // "ICOLINE" and extra line font (Tahoma, 11 pixels) have no menu to
+    // show in; and "TButton", the one class of another library to skin as a
+    // button, has no control on this window.
     sSkinManager1->setSkinDirectory(skinDirectory);
     sSkinManager1->setSkinName(QStringLiteral("Elegant"));
 

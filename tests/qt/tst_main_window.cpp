@@ -666,8 +666,6 @@ void MainWindowTest::conversionErrorShowsTheBoxAndEmptiesTheLists()
     QCOMPARE(m_boxes.size(), 1u);
     QCOMPARE(m_boxes.front().caption, QStringLiteral("kestrival_qt_tests"));
     QCOMPARE(m_boxes.front().text, text);
-    QCOMPARE(m_boxes.front().icon, QMessageBox::Critical);
-    QCOMPARE(m_boxes.front().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     for (QTextEdit* memo : {m_form->sMemo1, m_form->sMemo2, m_form->sMemo3}) {
         QVERIFY(memo->isVisibleTo(m_form.get()));
         QCOMPARE(memo->toPlainText(), QString());

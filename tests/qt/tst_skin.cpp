@@ -147,8 +147,6 @@ void SkinTest::lookup()
     } else {
         QCOMPARE(m_boxes.size(), 1u);
         QCOMPARE(m_boxes.front().caption, QStringLiteral("Error"));
-        QCOMPARE(m_boxes.front().icon, QMessageBox::Critical);
-        QCOMPARE(m_boxes.front().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QVERIFY2(m_boxes.front().text.startsWith(QDir::toNativeSeparators(skins + QLatin1Char('/') + error)),
                  qPrintable(m_boxes.front().text));
         QCOMPARE(form.sSkinManager1->SkinName(), QString()); // the name is forgotten
