@@ -33,8 +33,11 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     // A bold font whose outlines are light at its size (Wine's Tahoma Bold
-    // away from its bitmaps) is drawn with its stems widened to 2/13 of
-    // its size, as bold stands at 13 pixels.
+    // away from its bitmaps) is drawn with its stems widened to
+    // toolkit::kBoldStemShare of its size, as bold stands at 13 pixels. That
+    // drawing is of one line at the contents' top left: it ignores the
+    // alignment, indent, margin, word wrap and disabled colour, which no
+    // such label on the window sets.
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -52,7 +52,7 @@ public:
     {
         setObjectName(QStringLiteral("errorBox"));
         setTextFormat(Qt::PlainText);
-        show(kMaxQuotedInBox);
+        showQuoting(kMaxQuotedInBox);
     }
 
 protected:
@@ -67,10 +67,10 @@ protected:
             qsizetype tooLong = std::min(whole, kMaxQuotedInBox);
             while (tooLong - fitting > 1) {
                 const qsizetype middle = fitting + (tooLong - fitting) / 2;
-                show(middle);
+                showQuoting(middle);
                 (fits() ? fitting : tooLong) = middle;
             }
-            show(fitting);
+            showQuoting(fitting);
         }
         placeInside(available());
     }
@@ -82,7 +82,8 @@ private:
     // The marks that isolate the quote and break long runs are for the eye:
     // what assistive technology reads is the message itself (the label's
     // name here, the box's value in its own view).
-    void show(qsizetype maxShown)
+    // Shows the text with at most maxShown code units of its quote.
+    void showQuoting(qsizetype maxShown)
     {
         const QString shown = breakableText(shownText(m_box, maxShown));
         setText(shown);

@@ -143,7 +143,7 @@ qreal boldStemShortfall(const QFont& font)
     const qreal stem = stemWidth(font);
     if (stem <= 0)
         return 0;
-    return std::max(fontFacts(font).pixelSize * 2 / 13 - stem, qreal(0));
+    return std::max(fontFacts(font).pixelSize * kBoldStemShare - stem, qreal(0));
 }
 
 } // namespace kestrival::toolkit

@@ -35,11 +35,14 @@ int textHeight(const QFont& font, qreal devicePixelRatio = 1.0);
 // draws bitmaps only for text it does not smooth); smoothed elsewhere.
 QFont withBitmapStrike(QFont font, qreal devicePixelRatio);
 
+// The width of a bold stem as a share of the font's size: Tahoma Bold's own
+// bitmaps at 13 pixels have stems of 2.
+inline constexpr qreal kBoldStemShare = 2.0 / 13;
+
 // By how many of the font's logical pixels the stems of a bold font drawn
-// from its outlines fall short of 2/13 of its size, the stems of Tahoma
-// Bold's own bitmaps at 13 pixels: 0 for a font that is not bold, one drawn
-// unsmoothed, and one whose stems are as wide or wider. Measured on the
-// upright stem of "l".
+// from its outlines fall short of kBoldStemShare of its size: 0 for a font
+// that is not bold, one drawn unsmoothed, and one whose stems are as wide or
+// wider. Measured on the upright stem of "l".
 qreal boldStemShortfall(const QFont& font);
 
 } // namespace kestrival::toolkit

@@ -315,8 +315,7 @@ void EditTest::keysActOnTheWholeText()
     }
 }
 
-// What keeps a pasted text of millions of characters from stalling the
-// window: the line edit beneath lays out only its window.
+// The context menu's actions act on the whole text.
 void EditTest::contextMenuActsOnTheWholeText()
 {
     const QString text = counting(kLong);
@@ -376,6 +375,8 @@ void EditTest::assistiveTechnologyReadsAndWritesTheWholeText()
     QCOMPARE(m_edit->wholeText(), QStringLiteral("5"));
 }
 
+// What keeps a pasted text of millions of characters from stalling the
+// window: the line edit beneath lays out only its window.
 void EditTest::theLineEditHoldsOnlyAWindow()
 {
     const QString huge(10'000'000, QLatin1Char('7'));
