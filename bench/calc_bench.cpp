@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "calc/calculation_run.h"
-#include "toolkit/number_conversion.h"
+#include "numbers/number_conversion.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +29,7 @@ void bmStrToIntLong(benchmark::State& state)
 {
     const std::u16string text = std::u16string(static_cast<std::size_t>(state.range(0)) - 1, u'0') + u"7";
     for ([[maybe_unused]] auto _ : state)
-        benchmark::DoNotOptimize(toolkit::StrToInt(text));
+        benchmark::DoNotOptimize(numbers::StrToInt(text));
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(bmStrToIntLong)->RangeMultiplier(10)->Range(10, 10'000'000)->Complexity(benchmark::oN);
@@ -38,7 +38,7 @@ void bmStrToFloatLong(benchmark::State& state)
 {
     const std::u16string text = u"0." + std::u16string(static_cast<std::size_t>(state.range(0)) - 3, u'0') + u"5";
     for ([[maybe_unused]] auto _ : state)
-        benchmark::DoNotOptimize(toolkit::StrToFloat(text, u'.'));
+        benchmark::DoNotOptimize(numbers::StrToFloat(text, u'.'));
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(bmStrToFloatLong)->RangeMultiplier(10)->Range(10, 10'000'000)->Complexity(benchmark::oN);
@@ -49,8 +49,8 @@ void bmStrToFloatRejected(benchmark::State& state)
     const std::u16string text = std::u16string(static_cast<std::size_t>(state.range(0)) - 1, u'1') + u"x";
     for ([[maybe_unused]] auto _ : state) {
         try {
-            toolkit::StrToFloat(text, u'.');
-        } catch (const toolkit::EConvertError& error) {
+            numbers::StrToFloat(text, u'.');
+        } catch (const numbers::EConvertError& error) {
             benchmark::DoNotOptimize(error.message().size());
         }
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "calc/bonus_step.h"
 
-#include "toolkit/number_conversion.h"
+#include "numbers/number_conversion.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -98,7 +98,7 @@ void runBonusStep(const BonusInputs& inputs, char16_t decimalSeparator)
     };
     for (const auto& [field, text] : order) {
         if (fields & field)
-            toolkit::StrToFloat(*text, decimalSeparator);
+            numbers::StrToFloat(*text, decimalSeparator);
     }
 }
 

@@ -2,7 +2,7 @@
 #include "calc/calculation_run.h"
 
 #include "calc/target_catalogue.h"
-#include "toolkit/number_conversion.h"
+#include "numbers/number_conversion.h"
 
 #include <cassert>
 #include <charconv>
@@ -56,8 +56,8 @@ std::int64_t killCount(std::int64_t gap, float rankPoints)
 CalculationResult calculate(const CalculationInput& input)
 {
     runBonusStep(input.bonus, input.decimalSeparator);
-    const std::int32_t promotion = toolkit::StrToInt(input.sEdit2);
-    const std::int32_t current = toolkit::StrToInt(input.sEdit1);
+    const std::int32_t promotion = numbers::StrToInt(input.sEdit2);
+    const std::int32_t current = numbers::StrToInt(input.sEdit1);
     const std::int64_t gap = std::int64_t{promotion} - current;
 
     CalculationResult result;

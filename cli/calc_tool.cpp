@@ -2,9 +2,9 @@
 #include "cli/calc_tool.h"
 
 #include "calc/calculation_run.h"
-#include "toolkit/decimal_separator.h"
-#include "toolkit/error_text.h"
-#include "toolkit/number_conversion.h"
+#include "numbers/decimal_separator.h"
+#include "numbers/error_text.h"
+#include "numbers/number_conversion.h"
 
 #include <QCommandLineParser>
 #include <QJsonArray>
@@ -84,9 +84,9 @@ std::pair<std::u16string_view, std::u16string_view> countAndName(std::u16string_
 // The window's lists as text: the three lists, an empty line between them.
 void printText(const calc::CalculationResult& result, std::ostream& out)
 {
-    out << toolkit::toUtf8(result.text(ResultList::Ships)) << '\n'
-        << toolkit::toUtf8(result.text(ResultList::Mobs)) << '\n'
-        << toolkit::toUtf8(result.text(ResultList::Portals));
+    out << numbers::toUtf8(result.text(ResultList::Ships)) << '\n'
+        << numbers::toUtf8(result.text(ResultList::Mobs)) << '\n'
+        << numbers::toUtf8(result.text(ResultList::Portals));
 }
 
 // One row a target: list, count and name, separated by tabs.
@@ -95,7 +95,7 @@ void printTsv(const calc::CalculationResult& result, std::ostream& out)
     for (const auto& [list, name] : kLists) {
         for (std::size_t i = 0; i < result.lineCount(list); ++i) {
             const auto [count, target] = countAndName(result.line(list, i));
-            out << name << '\t' << toolkit::toUtf8(count) << '\t' << toolkit::toUtf8(target) << '\n';
+            out << name << '\t' << numbers::toUtf8(count) << '\t' << numbers::toUtf8(target) << '\n';
         }
     }
 }
@@ -236,14 +236,14 @@ int run(const QStringList& arguments, std::ostream& out, std::ostream& err)
                                   .arg(separator));
         input.decimalSeparator = separator.front().unicode();
     } else {
-        input.decimalSeparator = toolkit::currentDecimalSeparator();
+        input.decimalSeparator = numbers::currentDecimalSeparator();
     }
 
     calc::CalculationResult result;
     try {
         result = calc::calculate(input);
-    } catch (const toolkit::EConvertError& error) {
-        err << toolkit::toUtf8(toolkit::withFullStop(error.message())) << '\n';
+    } catch (const numbers::EConvertError& error) {
+        err << numbers::toUtf8(numbers::withFullStop(error.message())) << '\n';
         return ConversionFailed;
     }
     printer(result, out);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "calc/calculation_run.h"
 #include "fuzz/reference.h"
+#include "numbers/number_conversion.h"
 #include "tests/support/bonus_table.h"
-#include "toolkit/number_conversion.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     calc::CalculationResult result;
     try {
         result = calc::calculate(input);
-    } catch (const toolkit::EConvertError& raised) {
+    } catch (const numbers::EConvertError& raised) {
         if (!ambiguous && raised.message() != error)
             std::abort();
         return 0;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "fuzz/fuzz_text.h"
 #include "fuzz/reference.h"
-#include "toolkit/number_conversion.h"
+#include "numbers/number_conversion.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -14,11 +14,11 @@ namespace {
 bool accepts(const std::u16string& text, char16_t separator)
 {
     try {
-        const long double value = toolkit::StrToFloat(text, separator);
+        const long double value = numbers::StrToFloat(text, separator);
         if (std::isnan(value))
             std::abort();
         return true;
-    } catch (const toolkit::EConvertError& error) {
+    } catch (const numbers::EConvertError& error) {
         if (error.message() != u"'" + text + u"' is not a valid floating point value")
             std::abort();
         return false;

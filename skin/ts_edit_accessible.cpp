@@ -320,9 +320,10 @@ QString textUnitAround(const std::function<QString(qsizetype, qsizetype)>& part,
     // In a text of basic Latin alone, characters and words may be cut at
     // anywhere; a sentence's end may look further on, over digits and
     // punctuation to a small letter.
+    constexpr qsizetype kFirstReach = 256;
     const bool wholeBasicLatin
-        = local && 4 * 256 < size && boundary != QAccessible::SentenceBoundary && allBasicLatin(part, size);
-    for (qsizetype reach = 256; local && 4 * reach < size; reach *= 4) {
+        = local && 4 * kFirstReach < size && boundary != QAccessible::SentenceBoundary && allBasicLatin(part, size);
+    for (qsizetype reach = kFirstReach; local && 4 * reach < size; reach *= 4) {
         const qsizetype from = std::max<qsizetype>(0, offset - reach);
         const qsizetype to = std::min(size, offset + reach);
         const QString piece = part(from, to);

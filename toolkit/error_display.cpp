@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/error_display.h"
 
-#include "toolkit/error_text.h"
-#include "toolkit/number_conversion.h"
+#include "numbers/error_text.h"
+#include "numbers/number_conversion.h"
 
 #include <QAccessibleWidget>
 #include <QClipboard>
@@ -194,12 +194,12 @@ ErrorBox describeError(const std::exception& error, const QString& caption)
 {
     ErrorBox box;
     box.caption = caption;
-    if (const auto* conversion = dynamic_cast<const EConvertError*>(&error)) {
-        box.text = QString::fromStdU16String(withFullStop(conversion->message()));
+    if (const auto* conversion = dynamic_cast<const numbers::EConvertError*>(&error)) {
+        box.text = QString::fromStdU16String(numbers::withFullStop(conversion->message()));
         box.quoteStart = qsizetype(conversion->quoteStart());
         box.quoteLength = qsizetype(conversion->quoteLength());
     } else {
-        box.text = QString::fromStdU16String(withFullStop(QString::fromUtf8(error.what()).toStdU16String()));
+        box.text = QString::fromStdU16String(numbers::withFullStop(QString::fromUtf8(error.what()).toStdU16String()));
     }
     return box;
 }

@@ -2,10 +2,10 @@
 #include "ui/Unit2.h"
 
 #include "calc/calculation_run.h"
+#include "numbers/decimal_separator.h"
 #include "skin/skinned_controls.h"
 #include "skin/ts_skin_manager.h"
 #include "toolkit/application.h"
-#include "toolkit/decimal_separator.h"
 #include "toolkit/fonts.h"
 
 #include "kestrival_skin_dir.h"
@@ -261,7 +261,7 @@ void TForm2::sButton1Click(QObject* /*Sender*/)
     input.bonus.sEdit4 = sEdit4->wholeText().toStdU16String();
     input.bonus.sEdit5 = sEdit5->wholeText().toStdU16String();
     input.bonus.sEdit6 = sEdit6->wholeText().toStdU16String();
-    input.decimalSeparator = toolkit::currentDecimalSeparator();
+    input.decimalSeparator = numbers::currentDecimalSeparator();
 
     const calc::CalculationResult result = calc::calculate(input);
     const auto lines = [&result](calc::ResultList list) {

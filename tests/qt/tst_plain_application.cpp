@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The toolkit's handlers where the application object is a plain
 // QApplication, as in another program that borrows the window's pieces.
+#include "numbers/number_conversion.h"
 #include "tests/support/modal_box.h"
 #include "toolkit/application.h"
-#include "toolkit/number_conversion.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -25,7 +25,7 @@ private slots:
             text = box->text();
             box->button(QMessageBox::Ok)->click();
         });
-        kestrival::toolkit::runHandler([] { kestrival::toolkit::StrToInt(u"x"); });
+        kestrival::toolkit::runHandler([] { kestrival::numbers::StrToInt(u"x"); });
         QVERIFY(handler.handled());
         QCOMPARE(caption, QStringLiteral("kestrival_qt_plain_application_tests"));
         QCOMPARE(text, QStringLiteral("''\u2068x\u2069'' is not a valid integer value."));

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "calc/bonus_step.h"
 #include "calc/calculation_run.h"
+#include "numbers/number_conversion.h"
 #include "tests/support/bonus_table.h"
-#include "toolkit/number_conversion.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 using namespace kestrival::calc;
-using kestrival::toolkit::EConvertError;
-using kestrival::toolkit::toUtf8;
+using kestrival::numbers::EConvertError;
+using kestrival::numbers::toUtf8;
 
 namespace {
 

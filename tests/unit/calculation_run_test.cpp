@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "calc/calculation_run.h"
 #include "calc/target_catalogue.h"
-#include "toolkit/number_conversion.h"
+#include "numbers/number_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 
 using namespace kestrival::calc;
-using kestrival::toolkit::EConvertError;
-using kestrival::toolkit::toUtf8;
+using kestrival::numbers::EConvertError;
+using kestrival::numbers::toUtf8;
 
 namespace {
 

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: MIT
+#include "numbers/decimal_separator.h"
+#include "numbers/error_text.h"
+#include "numbers/number_conversion.h"
 #include "tests/support/lacking.h"
-#include "toolkit/decimal_separator.h"
-#include "toolkit/error_text.h"
-#include "toolkit/number_conversion.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <string>
 
-using kestrival::toolkit::currentDecimalSeparator;
-using kestrival::toolkit::decimalSeparatorOf;
-using kestrival::toolkit::StrToFloat;
-using kestrival::toolkit::toUtf8;
+using kestrival::numbers::currentDecimalSeparator;
+using kestrival::numbers::decimalSeparatorOf;
+using kestrival::numbers::StrToFloat;
+using kestrival::numbers::toUtf8;
 
 TEST(DecimalSeparator, IsTheSettingsOneCharacterOrAPoint)
 {

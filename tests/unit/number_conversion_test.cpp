@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
-#include "toolkit/error_text.h"
-#include "toolkit/number_conversion.h"
+#include "numbers/error_text.h"
+#include "numbers/number_conversion.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 
-using kestrival::toolkit::EConvertError;
-using kestrival::toolkit::StrToFloat;
-using kestrival::toolkit::StrToInt;
-using kestrival::toolkit::toUtf8;
-using kestrival::toolkit::withFullStop;
+using kestrival::numbers::EConvertError;
+using kestrival::numbers::StrToFloat;
+using kestrival::numbers::StrToInt;
+using kestrival::numbers::toUtf8;
+using kestrival::numbers::withFullStop;
 
 namespace {
 

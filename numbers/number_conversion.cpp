@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "toolkit/number_conversion.h"
+#include "numbers/number_conversion.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
 
-namespace kestrival::toolkit {
+namespace kestrival::numbers {
 
 namespace {
 
@@ -258,4 +258,4 @@ std::string toUtf8(std::u16string_view text)
     return out;
 }
 
-} // namespace kestrival::toolkit
+} // namespace kestrival::numbers

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "toolkit/error_text.h"
+#include "numbers/error_text.h"
 
-namespace kestrival::toolkit {
+namespace kestrival::numbers {
 
 std::u16string withFullStop(std::u16string message)
 {
@@ -10,4 +10,4 @@ std::u16string withFullStop(std::u16string message)
     return message;
 }
 
-} // namespace kestrival::toolkit
+} // namespace kestrival::numbers

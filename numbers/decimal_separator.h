@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace kestrival::toolkit {
+namespace kestrival::numbers {
 
 // The decimal separator that a regional setting gives: the setting's one
 // character, or "." where the setting is empty or longer than one
@@ -19,4 +19,4 @@ char16_t decimalSeparatorOf(std::u16string_view setting);
 // the user's setting on Windows; decimalSeparatorOf() applied to it.
 char16_t currentDecimalSeparator();
 
-} // namespace kestrival::toolkit
+} // namespace kestrival::numbers

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace kestrival::toolkit {
+namespace kestrival::numbers {
 
 // The conversion error. Its message quotes the rejected text exactly as it
 // was given; message() is the UTF-16 text a user sees, what() the same text
@@ -62,4 +62,4 @@ long double StrToFloat(std::u16string_view text, char16_t decimalSeparator);
 // UTF-16 to UTF-8, unpaired surrogates as U+FFFD.
 std::string toUtf8(std::u16string_view text);
 
-} // namespace kestrival::toolkit
+} // namespace kestrival::numbers

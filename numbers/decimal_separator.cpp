@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "toolkit/decimal_separator.h"
+#include "numbers/decimal_separator.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@
 #include <locale.h>
 #endif
 
-namespace kestrival::toolkit {
+namespace kestrival::numbers {
 
 char16_t decimalSeparatorOf(std::u16string_view setting)
 {
@@ -87,4 +87,4 @@ char16_t currentDecimalSeparator()
 #endif
 }
 
-} // namespace kestrival::toolkit
+} // namespace kestrival::numbers
