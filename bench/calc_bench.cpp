@@ -14,11 +14,11 @@ namespace {
 void bmCalculation(benchmark::State& state)
 {
     calc::CalculationInput input;
-    input.sEdit1 = u"125430";
-    input.sEdit2 = u"250000";
+    input.now = u"125430";
+    input.promotion = u"250000";
     input.bonus.ticks = {true, true, true, true, true, true};
-    input.bonus.sEdit4 = u"10";
-    input.bonus.sEdit3 = u"5";
+    input.bonus.percentage(calc::Percentage::BoosterExperience) = u"10";
+    input.bonus.percentage(calc::Percentage::DossierExperience) = u"5";
     for ([[maybe_unused]] auto _ : state)
         benchmark::DoNotOptimize(calc::calculate(input));
 }

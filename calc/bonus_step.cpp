@@ -11,50 +11,55 @@ namespace kestrival::calc {
 
 namespace {
 
-enum class Tick : std::uint8_t { No, Yes, Any };
+enum class Box : std::uint8_t { No, Yes, Any };
 
-// Bits of the fields a rule converts; they are always converted in this
-// order, whichever the rule lists.
-enum Field : std::uint8_t { Edit4 = 1, Edit3 = 2, Edit5 = 4, Edit6 = 8 };
+// Bits of the percentages a rule converts, one for each Percentage; they are
+// always converted in that order, whichever the rule lists.
+enum Field : std::uint8_t {
+    BoosterXp = 1 << unsigned(Percentage::BoosterExperience),
+    DossierXp = 1 << unsigned(Percentage::DossierExperience),
+    BoosterHonour = 1 << unsigned(Percentage::BoosterHonour),
+    DossierHonour = 1 << unsigned(Percentage::DossierHonour),
+};
 
 struct BonusRule
 {
-    std::array<Tick, 6> ticks; // sCheckBox1 ... sCheckBox6
+    std::array<Box, 6> ticks; // in the order of Tick
     std::uint8_t fields;
 };
 
-constexpr Tick N = Tick::No;
-constexpr Tick Y = Tick::Yes;
-constexpr Tick A = Tick::Any;
+constexpr Box N = Box::No;
+constexpr Box Y = Box::Yes;
+constexpr Box A = Box::Any;
 
 // Which percentage texts each combination of ticks converts. The rule is this
 // table; it does not follow from the boxes one by one.
 constexpr std::array<BonusRule, 18> kBonusRules{{
     {{N, A, A, A, A, A}, 0},
-    {{Y, Y, Y, A, Y, Y}, Edit4 | Edit3 | Edit5 | Edit6},
-    {{Y, Y, Y, Y, N, Y}, Edit4 | Edit5 | Edit6},
-    {{Y, Y, Y, N, N, Y}, Edit4 | Edit3 | Edit5},
-    {{Y, Y, Y, A, A, N}, Edit4 | Edit5},
-    {{Y, Y, N, Y, A, Y}, Edit4 | Edit3 | Edit5 | Edit6},
-    {{Y, Y, N, Y, A, N}, Edit4 | Edit3 | Edit5},
+    {{Y, Y, Y, A, Y, Y}, BoosterXp | DossierXp | BoosterHonour | DossierHonour},
+    {{Y, Y, Y, Y, N, Y}, BoosterXp | BoosterHonour | DossierHonour},
+    {{Y, Y, Y, N, N, Y}, BoosterXp | DossierXp | BoosterHonour},
+    {{Y, Y, Y, A, A, N}, BoosterXp | BoosterHonour},
+    {{Y, Y, N, Y, A, Y}, BoosterXp | DossierXp | BoosterHonour | DossierHonour},
+    {{Y, Y, N, Y, A, N}, BoosterXp | DossierXp | BoosterHonour},
     {{Y, Y, N, N, A, A}, 0},
-    {{Y, N, Y, Y, Y, Y}, Edit4 | Edit3 | Edit6},
-    {{Y, N, Y, Y, N, Y}, Edit4 | Edit3 | Edit6},
-    {{Y, N, Y, Y, Y, N}, Edit3},
+    {{Y, N, Y, Y, Y, Y}, BoosterXp | DossierXp | DossierHonour},
+    {{Y, N, Y, Y, N, Y}, BoosterXp | DossierXp | DossierHonour},
+    {{Y, N, Y, Y, Y, N}, DossierXp},
     {{Y, N, Y, Y, N, N}, 0},
-    {{Y, N, Y, N, A, Y}, Edit4 | Edit3 | Edit6},
-    {{Y, N, Y, N, A, N}, Edit4 | Edit3 | Edit5},
-    {{Y, N, N, Y, Y, Y}, Edit4 | Edit3 | Edit6},
-    {{Y, N, N, Y, N, Y}, Edit3 | Edit6},
+    {{Y, N, Y, N, A, Y}, BoosterXp | DossierXp | DossierHonour},
+    {{Y, N, Y, N, A, N}, BoosterXp | DossierXp | BoosterHonour},
+    {{Y, N, N, Y, Y, Y}, BoosterXp | DossierXp | DossierHonour},
+    {{Y, N, N, Y, N, Y}, DossierXp | DossierHonour},
     {{Y, N, N, Y, A, N}, 0},
-    {{Y, N, N, N, A, A}, Edit4 | Edit3 | Edit6},
+    {{Y, N, N, N, A, A}, BoosterXp | DossierXp | DossierHonour},
 }};
 
 constexpr bool matches(const BonusRule& rule, unsigned combination)
 {
     for (unsigned box = 0; box < 6; ++box) {
         const bool ticked = (combination >> box & 1u) != 0;
-        if (rule.ticks[box] != Tick::Any && (rule.ticks[box] == Tick::Yes) != ticked)
+        if (rule.ticks[box] != Box::Any && (rule.ticks[box] == Box::Yes) != ticked)
             return false;
     }
     return true;
@@ -90,15 +95,9 @@ std::uint8_t fieldsFor(const std::array<bool, 6>& ticks)
 void runBonusStep(const BonusInputs& inputs, char16_t decimalSeparator)
 {
     const std::uint8_t fields = fieldsFor(inputs.ticks);
-    const std::initializer_list<std::pair<Field, const std::u16string*>> order = {
-        {Edit4, &inputs.sEdit4},
-        {Edit3, &inputs.sEdit3},
-        {Edit5, &inputs.sEdit5},
-        {Edit6, &inputs.sEdit6},
-    };
-    for (const auto& [field, text] : order) {
-        if (fields & field)
-            numbers::StrToFloat(*text, decimalSeparator);
+    for (std::size_t which = 0; which < inputs.percentages.size(); ++which) {
+        if (fields & (1u << which))
+            numbers::StrToFloat(inputs.percentages[which], decimalSeparator);
     }
 }
 

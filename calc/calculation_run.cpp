@@ -56,8 +56,8 @@ std::int64_t killCount(std::int64_t gap, float rankPoints)
 CalculationResult calculate(const CalculationInput& input)
 {
     runBonusStep(input.bonus, input.decimalSeparator);
-    const std::int32_t promotion = numbers::StrToInt(input.sEdit2);
-    const std::int32_t current = numbers::StrToInt(input.sEdit1);
+    const std::int32_t promotion = numbers::StrToInt(input.promotion);
+    const std::int32_t current = numbers::StrToInt(input.now);
     const std::int64_t gap = std::int64_t{promotion} - current;
 
     CalculationResult result;

@@ -12,8 +12,8 @@ namespace kestrival::calc {
 
 struct CalculationInput
 {
-    std::u16string sEdit1; // rank points now
-    std::u16string sEdit2; // rank points just before the promotion
+    std::u16string now; // rank points now
+    std::u16string promotion; // rank points just before the promotion
     BonusInputs bonus;
     char16_t decimalSeparator = u'.';
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/calc_tool.h"
 
+#include "calc/bonus_controls.h"
 #include "calc/calculation_run.h"
 #include "numbers/decimal_separator.h"
 #include "numbers/error_text.h"
@@ -162,30 +163,19 @@ int run(const QStringList& arguments, std::ostream& out, std::ostream& err)
     const auto percentOption = [](const QString& name, const QString& what) {
         return QCommandLineOption(name, what, QStringLiteral("TEXT"), QStringLiteral("0"));
     };
-    const QCommandLineOption boosterXp(QStringLiteral("booster-xp"),
-                                       QStringLiteral("Tick \"Стим (опыт)\", the experience booster."));
-    const QCommandLineOption boosterXpPercent = percentOption(
-        QStringLiteral("booster-xp-percent"), QStringLiteral("Percentage of the experience booster (default 0)."));
-    const QCommandLineOption boosterHonor(QStringLiteral("booster-honor"),
-                                          QStringLiteral("Tick \"Стим (честь)\", the honour booster."));
-    const QCommandLineOption boosterHonorPercent = percentOption(
-        QStringLiteral("booster-honor-percent"), QStringLiteral("Percentage of the honour booster (default 0)."));
-    const QCommandLineOption designHonor(QStringLiteral("design-honor"),
-                                         QStringLiteral("Tick \"Дизайн (честь +10%)\"."));
-    const QCommandLineOption designXp(QStringLiteral("design-xp"), QStringLiteral("Tick \"Дизайн (опыт +10%)\"."));
-    const QCommandLineOption dossierXp(QStringLiteral("dossier-xp"),
-                                       QStringLiteral("Tick \"Досье (Опыт)\", the experience dossier."));
-    const QCommandLineOption dossierXpPercent = percentOption(
-        QStringLiteral("dossier-xp-percent"), QStringLiteral("Percentage of the experience dossier (default 0)."));
-    const QCommandLineOption dossierHonor(QStringLiteral("dossier-honor"),
-                                          QStringLiteral("Tick \"Досье (Честь)\", the honour dossier."));
-    const QCommandLineOption dossierHonorPercent = percentOption(
-        QStringLiteral("dossier-honor-percent"), QStringLiteral("Percentage of the honour dossier (default 0)."));
+    // The bonus boxes' and percentages' options, from the one table of them.
+    QList<QCommandLineOption> bonusOptions;
+    for (const calc::BonusControl& row : calc::kBonusControls) {
+        const QString name = QString::fromLatin1(row.option.data(), qsizetype(row.option.size()));
+        const QString help = QString::fromUtf16(row.help.data(), qsizetype(row.help.size()));
+        bonusOptions.append(row.kind == calc::BonusControl::Kind::Tick ? QCommandLineOption(name, help)
+                                                                       : percentOption(name, help));
+    }
     const QCommandLineOption separatorOption(
         QStringLiteral("decimal-separator"),
         QStringLiteral("Decimal separator of the percentages (default: the locale's)."), QStringLiteral("C"));
-    parser.addOptions({boosterXp, boosterXpPercent, boosterHonor, boosterHonorPercent, designHonor, designXp, dossierXp,
-                       dossierXpPercent, dossierHonor, dossierHonorPercent, separatorOption});
+    parser.addOptions(bonusOptions);
+    parser.addOption(separatorOption);
     parser.addPositionalArgument(QStringLiteral("NOW"), QStringLiteral("Rank points now."));
     parser.addPositionalArgument(QStringLiteral("PROMOTION"), QStringLiteral("Rank points just before the promotion."));
 
@@ -219,14 +209,15 @@ int run(const QStringList& arguments, std::ostream& out, std::ostream& err)
                           QStringLiteral("expected the two rank texts NOW and PROMOTION, got %1").arg(texts.size()));
 
     calc::CalculationInput input;
-    input.sEdit1 = texts[0].toStdU16String();
-    input.sEdit2 = texts[1].toStdU16String();
-    input.bonus.ticks = {parser.isSet(boosterXp), parser.isSet(boosterHonor), parser.isSet(designHonor),
-                         parser.isSet(designXp),  parser.isSet(dossierXp),    parser.isSet(dossierHonor)};
-    input.bonus.sEdit4 = parser.value(boosterXpPercent).toStdU16String();
-    input.bonus.sEdit5 = parser.value(boosterHonorPercent).toStdU16String();
-    input.bonus.sEdit3 = parser.value(dossierXpPercent).toStdU16String();
-    input.bonus.sEdit6 = parser.value(dossierHonorPercent).toStdU16String();
+    input.now = texts[0].toStdU16String();
+    input.promotion = texts[1].toStdU16String();
+    for (qsizetype i = 0; i < bonusOptions.size(); ++i) {
+        const calc::BonusControl& row = calc::kBonusControls[std::size_t(i)];
+        if (row.kind == calc::BonusControl::Kind::Tick)
+            input.bonus.ticks[row.index] = parser.isSet(bonusOptions[i]);
+        else
+            input.bonus.percentages[row.index] = parser.value(bonusOptions[i]).toStdU16String();
+    }
     if (parser.isSet(separatorOption)) {
         const QString separator = parser.value(separatorOption);
         if (!usableSeparator(separator))

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "calc/bonus_controls.h"
 #include "calc/calculation_run.h"
 #include "fuzz/reference.h"
 #include "numbers/number_conversion.h"
@@ -58,19 +59,19 @@ std::u16string expectedError(const calc::CalculationInput& input, bool& ambiguou
     for (const tests::ExpectedBonusRow& row : tests::kExpectedBonusFields) {
         if (row.ticks != ticks)
             continue;
-        const std::u16string* texts[]
-            = {&input.bonus.sEdit3, &input.bonus.sEdit4, &input.bonus.sEdit5, &input.bonus.sEdit6};
         for (char field : row.fields) {
             if (field == ' ')
                 continue;
-            const std::u16string* text = texts[field - '3'];
+            // The field by its number in the window, "4" for sEdit4.
+            const char control[] = {'s', 'E', 'd', 'i', 't', field, '\0'};
+            const std::u16string* text = &input.bonus.percentages[calc::bonusControl(control)->index];
             const fuzz::Verdict verdict = fuzz::referenceFloat(*text, input.decimalSeparator);
             ambiguous = ambiguous || verdict == fuzz::Verdict::Either;
             if (verdict == fuzz::Verdict::Reject)
                 return u"'" + *text + u"' is not a valid floating point value";
         }
     }
-    for (const std::u16string* rank : {&input.sEdit2, &input.sEdit1}) {
+    for (const std::u16string* rank : {&input.promotion, &input.now}) {
         if (!fuzz::referenceInt(*rank))
             return u"''" + *rank + u"'' is not a valid integer value";
     }
@@ -88,12 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (bool& tick : input.bonus.ticks)
         tick = provider.ConsumeBool();
     input.decimalSeparator = provider.ConsumeBool() ? u',' : u'.';
-    input.bonus.sEdit3 = consumeText(provider);
-    input.bonus.sEdit4 = consumeText(provider);
-    input.bonus.sEdit5 = consumeText(provider);
-    input.bonus.sEdit6 = consumeText(provider);
-    input.sEdit1 = consumeText(provider);
-    input.sEdit2 = consumeText(provider);
+    for (std::u16string& percentage : input.bonus.percentages)
+        percentage = consumeText(provider);
+    input.now = consumeText(provider);
+    input.promotion = consumeText(provider);
 
     bool ambiguous = false;
     const std::u16string error = expectedError(input, ambiguous);
@@ -108,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ambiguous && !error.empty())
         std::abort();
 
-    const std::int64_t gap = std::int64_t{*fuzz::referenceInt(input.sEdit2)} - *fuzz::referenceInt(input.sEdit1);
+    const std::int64_t gap = std::int64_t{*fuzz::referenceInt(input.promotion)} - *fuzz::referenceInt(input.now);
     std::size_t row = 0;
     using calc::ResultList;
     for (const auto& [list, lines] :

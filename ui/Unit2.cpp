@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Unit2.h"
 
+#include "calc/bonus_controls.h"
 #include "calc/calculation_run.h"
 #include "numbers/decimal_separator.h"
 #include "skin/skinned_controls.h"
@@ -103,6 +104,13 @@ Control* field(QWidget* form, const char* name, QRect rect, const QString& text,
     return control;
 }
 
+QString fromUtf16(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
+
+QString fromLatin1(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+
+// The caption that the bonus inputs' table gives the control.
+QString bonusCaption(const char* control) { return fromUtf16(calc::bonusControl(control)->caption); }
+
 skin::TsCheckBox* checkBox(QWidget* form, const char* name, QRect rect, const QString& caption)
 {
     auto* control = place<skin::TsCheckBox>(form, name, rect.x(), rect.y(), rect.width(), rect.height());
@@ -180,20 +188,16 @@ TForm2::TForm2(QWidget* parent, const QString& skinDirectory)
     sStatusBar1->addPanel(50, QStringLiteral("Автор: команда Kestrival · Сообщество пилотов: kestrival.example.org"));
     sMemo3 = field<skin::TsMemo>(this, "sMemo3", {174, 279, 252, 60}, QStringLiteral("Тут будет кол-во портов..."),
                                  QStringLiteral("Кол-во порталов"));
-    sCheckBox1 = checkBox(this, "sCheckBox1", {223, 156, 90, 20}, QStringLiteral("Стим (опыт)"));
-    sEdit3 = field<skin::TsEdit>(this, "sEdit3", {323, 258, 25, 21}, QStringLiteral("0"),
-                                 QStringLiteral("Досье (Опыт), %"));
-    sCheckBox2 = checkBox(this, "sCheckBox2", {223, 177, 93, 20}, QStringLiteral("Стим (честь)"));
-    sEdit4 = field<skin::TsEdit>(this, "sEdit4", {323, 154, 25, 21}, QStringLiteral("0"),
-                                 QStringLiteral("Стим (опыт), %"));
-    sCheckBox3 = checkBox(this, "sCheckBox3", {223, 197, 139, 20}, QStringLiteral("Дизайн (честь +10%)"));
-    sCheckBox4 = checkBox(this, "sCheckBox4", {223, 216, 136, 20}, QStringLiteral("Дизайн (опыт +10%)"));
-    sCheckBox5 = checkBox(this, "sCheckBox5", {223, 259, 98, 20}, QStringLiteral("Досье (Опыт)"));
-    sEdit5 = field<skin::TsEdit>(this, "sEdit5", {323, 176, 25, 21}, QStringLiteral("0"),
-                                 QStringLiteral("Стим (честь), %"));
-    sEdit6 = field<skin::TsEdit>(this, "sEdit6", {323, 236, 25, 21}, QStringLiteral("0"),
-                                 QStringLiteral("Досье (Честь), %"));
-    sCheckBox6 = checkBox(this, "sCheckBox6", {223, 237, 100, 20}, QStringLiteral("Досье (Честь)"));
+    sCheckBox1 = checkBox(this, "sCheckBox1", {223, 156, 90, 20}, bonusCaption("sCheckBox1"));
+    sEdit3 = field<skin::TsEdit>(this, "sEdit3", {323, 258, 25, 21}, QStringLiteral("0"), bonusCaption("sEdit3"));
+    sCheckBox2 = checkBox(this, "sCheckBox2", {223, 177, 93, 20}, bonusCaption("sCheckBox2"));
+    sEdit4 = field<skin::TsEdit>(this, "sEdit4", {323, 154, 25, 21}, QStringLiteral("0"), bonusCaption("sEdit4"));
+    sCheckBox3 = checkBox(this, "sCheckBox3", {223, 197, 139, 20}, bonusCaption("sCheckBox3"));
+    sCheckBox4 = checkBox(this, "sCheckBox4", {223, 216, 136, 20}, bonusCaption("sCheckBox4"));
+    sCheckBox5 = checkBox(this, "sCheckBox5", {223, 259, 98, 20}, bonusCaption("sCheckBox5"));
+    sEdit5 = field<skin::TsEdit>(this, "sEdit5", {323, 176, 25, 21}, QStringLiteral("0"), bonusCaption("sEdit5"));
+    sEdit6 = field<skin::TsEdit>(this, "sEdit6", {323, 236, 25, 21}, QStringLiteral("0"), bonusCaption("sEdit6"));
+    sCheckBox6 = checkBox(this, "sCheckBox6", {223, 237, 100, 20}, bonusCaption("sCheckBox6"));
     sLabel1->setBuddy(sEdit1);
     sLabel2->setBuddy(sEdit2);
 
@@ -245,8 +249,8 @@ void TForm2::scaleForTextHeight(int textHeight, qreal devicePixelRatio)
 void TForm2::sButton1Click(QObject* /*Sender*/)
 {
     calc::CalculationInput input;
-    input.sEdit1 = sEdit1->wholeText().toStdU16String();
-    input.sEdit2 = sEdit2->wholeText().toStdU16String();
+    input.now = sEdit1->wholeText().toStdU16String();
+    input.promotion = sEdit2->wholeText().toStdU16String();
 
     sMemo1->setVisible(true);
     sMemo2->setVisible(true);
@@ -255,19 +259,18 @@ void TForm2::sButton1Click(QObject* /*Sender*/)
     sMemo2->clear();
     sMemo1->clear();
 
-    input.bonus.ticks = {sCheckBox1->isChecked(), sCheckBox2->isChecked(), sCheckBox3->isChecked(),
-                         sCheckBox4->isChecked(), sCheckBox5->isChecked(), sCheckBox6->isChecked()};
-    input.bonus.sEdit3 = sEdit3->wholeText().toStdU16String();
-    input.bonus.sEdit4 = sEdit4->wholeText().toStdU16String();
-    input.bonus.sEdit5 = sEdit5->wholeText().toStdU16String();
-    input.bonus.sEdit6 = sEdit6->wholeText().toStdU16String();
+    for (const calc::BonusControl& row : calc::kBonusControls) {
+        const QString control = fromLatin1(row.control);
+        if (row.kind == calc::BonusControl::Kind::Tick)
+            input.bonus.ticks[row.index] = findChild<QCheckBox*>(control, Qt::FindDirectChildrenOnly)->isChecked();
+        else
+            input.bonus.percentages[row.index]
+                = findChild<skin::TsEdit*>(control, Qt::FindDirectChildrenOnly)->wholeText().toStdU16String();
+    }
     input.decimalSeparator = numbers::currentDecimalSeparator();
 
     const calc::CalculationResult result = calc::calculate(input);
-    const auto lines = [&result](calc::ResultList list) {
-        const std::u16string_view text = result.text(list);
-        return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-    };
+    const auto lines = [&result](calc::ResultList list) { return fromUtf16(result.text(list)); };
     sMemo1->appendLines(lines(calc::ResultList::Ships));
     sMemo2->appendLines(lines(calc::ResultList::Mobs));
     sMemo3->appendLines(lines(calc::ResultList::Portals));

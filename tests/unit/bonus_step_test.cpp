@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "calc/bonus_controls.h"
 #include "calc/bonus_step.h"
 #include "calc/calculation_run.h"
 #include "numbers/number_conversion.h"
@@ -26,14 +27,18 @@ std::array<bool, 6> boxes(std::string_view flags)
     return ticks;
 }
 
+// The percentage that the window's field of that name holds.
+Percentage percentageIn(std::string_view field) { return Percentage(bonusControl(field)->index); }
+
+// The texts of the window's fields sEdit3 to sEdit6.
 BonusInputs bonus(std::string_view flags, std::u16string e3, std::u16string e4, std::u16string e5, std::u16string e6)
 {
     BonusInputs inputs;
     inputs.ticks = boxes(flags);
-    inputs.sEdit3 = std::move(e3);
-    inputs.sEdit4 = std::move(e4);
-    inputs.sEdit5 = std::move(e5);
-    inputs.sEdit6 = std::move(e6);
+    inputs.percentage(percentageIn("sEdit3")) = std::move(e3);
+    inputs.percentage(percentageIn("sEdit4")) = std::move(e4);
+    inputs.percentage(percentageIn("sEdit5")) = std::move(e5);
+    inputs.percentage(percentageIn("sEdit6")) = std::move(e6);
     return inputs;
 }
 
@@ -123,8 +128,8 @@ TEST(BonusStep, UsesTheGivenDecimalSeparator)
 TEST(BonusStep, NeverChangesTheCounts)
 {
     CalculationInput plain;
-    plain.sEdit1 = u"123";
-    plain.sEdit2 = u"98765";
+    plain.now = u"123";
+    plain.promotion = u"98765";
     CalculationInput boosted = plain;
     boosted.bonus = bonus("111111", u"50", u"50", u"50", u"50");
     const CalculationResult a = calculate(plain);

@@ -18,8 +18,8 @@ namespace {
 CalculationInput ranks(std::u16string now, std::u16string promotion)
 {
     CalculationInput input;
-    input.sEdit1 = std::move(now);
-    input.sEdit2 = std::move(promotion);
+    input.now = std::move(now);
+    input.promotion = std::move(promotion);
     return input;
 }
 
@@ -289,7 +289,7 @@ TEST(Calculation, ReportsTheBonusStepThenThePromotionThenTheCurrentText)
         SCOPED_TRACE(row.name);
         CalculationInput input = ranks(row.now, row.promotion);
         input.bonus.ticks = {true, false, false, false, false, false};
-        input.bonus.sEdit4 = row.boosterPercent;
+        input.bonus.percentage(Percentage::BoosterExperience) = row.boosterPercent;
         EXPECT_EQ(errorOf(input), row.message);
     }
 }
