@@ -110,6 +110,17 @@ long double valueOf(const SignificantDigits& digits, long long magnitude, bool n
     return negative ? -value : value;
 }
 
+// Moves i past the leading blanks and a sign, if one follows them; whether
+// that sign is a minus.
+bool skipBlanksAndSign(std::u16string_view text, std::size_t& i)
+{
+    while (i < text.size() && text[i] == kBlank)
+        ++i;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        return text[i++] == u'-';
+    return false;
+}
+
 } // namespace
 
 EConvertError::EConvertError(std::u16string message, std::size_t quoteStart, std::size_t quoteLength)
@@ -123,13 +134,7 @@ std::int32_t StrToInt(std::u16string_view text)
 {
     std::size_t i = 0;
     const std::size_t n = text.size();
-    while (i < n && text[i] == kBlank)
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
+    const bool negative = skipBlanksAndSign(text, i);
     if (i == n)
         rejectInteger(text);
 
@@ -176,13 +181,7 @@ long double StrToFloat(std::u16string_view text, char16_t decimalSeparator)
 {
     std::size_t i = 0;
     const std::size_t n = text.size();
-    while (i < n && text[i] == kBlank)
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
+    const bool negative = skipBlanksAndSign(text, i);
 
     const std::size_t mantissaStart = i;
     SignificantDigits digits;

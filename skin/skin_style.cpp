@@ -384,6 +384,14 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, 
     const Section section = sectionOf(widget);
     const bool hot = option->state & State_MouseOver;
     const bool pressed = option->state & State_Sunken;
+    const auto* buttonOption = qstyleoption_cast<const QStyleOptionButton*>(option);
+    // The platform's label of a button or a check box, its text in the
+    // skin's colour.
+    const auto drawLabel = [&](QPalette::ColorRole role, const QColor& colour) {
+        QStyleOptionButton label = *buttonOption;
+        label.palette.setColor(role, colour);
+        QProxyStyle::drawControl(element, &label, painter, widget);
+    };
     switch (element) {
     case CE_ShapedFrame:
         if (section == Section::Edit) {
@@ -408,20 +416,16 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, 
         }
         break;
     case CE_PushButtonLabel:
-        if (const auto* given = qstyleoption_cast<const QStyleOptionButton*>(option);
-            given && section == Section::Button) {
-            QStyleOptionButton label = *given;
-            label.palette.setColor(QPalette::ButtonText, rgb(pressed ? m_look.button.pressedText : m_look.button.text));
-            QProxyStyle::drawControl(element, &label, painter, widget);
+        if (buttonOption && section == Section::Button) {
+            drawLabel(QPalette::ButtonText, rgb(pressed ? m_look.button.pressedText : m_look.button.text));
             return;
         }
         break;
     case CE_CheckBox:
         // Drawn here, since the platform's style places the caption without
         // asking this style where.
-        if (const auto* given = qstyleoption_cast<const QStyleOptionButton*>(option);
-            given && section == Section::CheckBox) {
-            QStyleOptionButton part = *given;
+        if (buttonOption && section == Section::CheckBox) {
+            QStyleOptionButton part = *buttonOption;
             part.rect = subElementRect(SE_CheckBoxIndicator, option, widget);
             drawPrimitive(PE_IndicatorCheckBox, &part, painter, widget);
             part.rect = subElementRect(SE_CheckBoxContents, option, widget);
@@ -436,11 +440,8 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, 
         }
         break;
     case CE_CheckBoxLabel:
-        if (const auto* given = qstyleoption_cast<const QStyleOptionButton*>(option);
-            given && section == Section::CheckBox) {
-            QStyleOptionButton label = *given;
-            label.palette.setColor(QPalette::WindowText, rgb(hot ? m_look.checkBox.hotText : m_look.checkBox.text));
-            QProxyStyle::drawControl(element, &label, painter, widget);
+        if (buttonOption && section == Section::CheckBox) {
+            drawLabel(QPalette::WindowText, rgb(hot ? m_look.checkBox.hotText : m_look.checkBox.text));
             return;
         }
         break;
