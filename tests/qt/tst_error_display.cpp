@@ -138,7 +138,8 @@ void ErrorDisplayTest::errorBoxFitsTheScreen()
         qPrintable(QStringLiteral("%1 × %2 at %3, %4").arg(box.width()).arg(box.height()).arg(box.x()).arg(box.y())));
     QVERIFY(available.contains(button));
     const QString rule = QStringLiteral("---------------------------\n");
-    QCOMPARE(copied, rule + QStringLiteral("kestrival_qt_error_display_tests\n") + rule + message + QLatin1Char('\n') + rule);
+    QCOMPARE(copied,
+             rule + QStringLiteral("kestrival_qt_error_display_tests\n") + rule + message + QLatin1Char('\n') + rule);
     // Shown: the text with places to break the line, cut where it must be.
     shown.remove(QChar(0x200B));
     if (conversion) {
