@@ -3,40 +3,24 @@
 // what it shows of a long text, and what it reads out.
 #include "skin/skinned_controls.h"
 #include "tests/support/modal_box.h"
-#include "tests/support/tahoma.h"
 #include "tests/support/text_lines.h"
 #include "tests/support/window_test.h"
 #include "toolkit/application.h"
-#include "toolkit/fonts.h"
-#include "ui/Unit2.h"
 
 #include <QAccessible>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QShortcut>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTextLayout>
-#include <QTimer>
 
 #include <algorithm>
-#include <clocale>
 #include <functional>
-#include <map>
-#include <memory>
-#include <string>
 
-using kestrival::tests::ink;
-using kestrival::tests::inkRows;
-using kestrival::tests::kNoSkins;
-using kestrival::toolkit::Application;
 using kestrival::toolkit::ErrorBox;
-using kestrival::ui::TForm2;
 
 class ErrorDisplayTest : public kestrival::tests::WindowTest
 {
