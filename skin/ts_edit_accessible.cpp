@@ -7,6 +7,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <optional>
 
 namespace kestrival::skin {
 
@@ -319,18 +320,22 @@ QString textUnitAround(const std::function<QString(qsizetype, qsizetype)>& part,
             || boundary == QAccessible::SentenceBoundary);
     // In a text of basic Latin alone, characters and words may be cut at
     // anywhere; a sentence's end may look further on, over digits and
-    // punctuation to a small letter.
-    constexpr qsizetype kFirstReach = 256;
-    const bool wholeBasicLatin
-        = local && 4 * kFirstReach < size && boundary != QAccessible::SentenceBoundary && allBasicLatin(part, size);
-    for (qsizetype reach = kFirstReach; local && 4 * reach < size; reach *= 4) {
+    // punctuation to a small letter. The text is read for that only where a
+    // cut amid letters is not to be had.
+    std::optional<bool> basicLatinText;
+    const auto wholeBasicLatin = [&] {
+        if (!basicLatinText)
+            basicLatinText = boundary != QAccessible::SentenceBoundary && allBasicLatin(part, size);
+        return *basicLatinText;
+    };
+    for (qsizetype reach = 256; local && 4 * reach < size; reach *= 4) {
         const qsizetype from = std::max<qsizetype>(0, offset - reach);
         const qsizetype to = std::min(size, offset + reach);
         const QString piece = part(from, to);
         // A cut at p lies between p - 1 and p, amid four plain characters.
         const auto cuttable = [&](qsizetype p) {
             for (qsizetype i = p - 2; i < p + 2; ++i) {
-                if (!plain(piece[i - from]) && !wholeBasicLatin)
+                if (!plain(piece[i - from]) && !wholeBasicLatin())
                     return false;
             }
             return true;
