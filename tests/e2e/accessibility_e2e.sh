@@ -105,13 +105,10 @@ dbus-run-session -- bash -c '
 ' accessibility "$launcher" "$program" "$python" "$out" "$here/accessible_tree.py" "$long" 2>>"$out/bus.log"
 status=$?
 if ((status != 0)); then
-    echo "FAIL: the tree could not be read (status $status)"
     kill -0 "${pids[0]}" 2>/dev/null && echo "(Xvfb $DISPLAY is running)" || echo "(Xvfb $DISPLAY has ended)"
     cat "$out/bus.log" "$out/kestrival.log" "$out/tree.txt" 2>/dev/null
-    exit 1
+    fail_now "the tree could not be read (status $status)"
 fi
-if ! diff -u <(echo "$expected") "$out/tree.txt"; then
-    echo "FAIL: the accessible tree differs from the window's (above: expected, then read)"
-    exit 1
-fi
-echo "PASS: the accessible tree over AT-SPI"
+diff -u <(echo "$expected") "$out/tree.txt" ||
+    fail "the accessible tree differs from the window's (above: expected, then read)"
+finish "the accessible tree over AT-SPI"

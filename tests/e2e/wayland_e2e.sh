@@ -37,22 +37,17 @@ weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --width=1024 --
     >"$out/weston.log" 2>&1 &
 weston=$!
 pids+=("$weston")
-for _ in $(seq $((start_timeout * 10))); do
-    [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] && break
-    kill -0 "$weston" 2>/dev/null || break
-    sleep 0.1
-done
+# Up or ended: a compositor that ended is not waited for.
+weston_settled() { [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] || ! kill -0 "$weston" 2>/dev/null; }
+wait_for "$start_timeout" weston_settled
 [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] || {
-    echo "FAIL: weston did not start (waited up to $start_timeout s)"
     cat "$out/weston.log"
-    exit 1
+    fail_now "weston did not start (waited up to $start_timeout s)"
 }
 
-failures=0
 status=0
 timeout 3 "$program" >"$out/kestrival.log" 2>&1 || status=$?
-((status == 124)) || { echo "FAIL: kestrival ended with status $status under Wayland"; cat "$out/kestrival.log"; failures=$((failures + 1)); }
-"$test" >"$out/test.log" 2>&1 || { echo "FAIL: the window test under Wayland"; cat "$out/test.log"; failures=$((failures + 1)); }
+((status == 124)) || { fail "kestrival ended with status $status under Wayland"; cat "$out/kestrival.log"; }
+"$test" >"$out/test.log" 2>&1 || { fail "the window test under Wayland"; cat "$out/test.log"; }
 
-((failures == 0)) && echo "PASS: the window under a Wayland compositor"
-exit $((failures > 0))
+finish "the window under a Wayland compositor"

@@ -17,11 +17,7 @@ source_dir=$1
 out=$2
 rm -rf "$out"
 mkdir -p "$out"
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/verdict.sh"
 
 diverted='#<>|[]$";*?'
 in_place=
@@ -149,5 +145,4 @@ else
     fail "the project did not build in the odd folder: $(grep -m 5 -A 5 'rror' "$out/copy.log" | head -n 30)"
 fi
 
-((failures == 0)) && echo "PASS: every folder" || echo "FAILED: $failures"
-exit $((failures > 0))
+finish "every folder"

@@ -7,17 +7,12 @@
 # Usage: check_completion.sh COMPLETION_FILE KESTRIVAL_CALC
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../support/session.sh"
+source "$here/../support/verdict.sh"
 completion=$1
 tool=$2
 bash_completion=/usr/share/bash-completion/bash_completion
 [[ -f $bash_completion ]] || lacking "bash-completion is not installed"
 require_tools python3
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 # Each case: the line as typed, then what bash should do with a Tab: the
 # words the completed line holds and the candidates it lists.
@@ -41,7 +36,7 @@ done
 # Every option, from the line "kestrival-calc --" and a Tab.
 lines+=("kestrival-calc --")
 results=$(python3 "$here/complete_in_bash.py" "$bash_completion" "$completion" "${lines[@]}") \
-    || { echo "FAIL: $results"; exit 1; }
+    || fail_now "$results"
 mapfile -t got <<<"$results"
 for i in "${!cases[@]}"; do
     [[ ${got[i]} == "${cases[i]}" ]] || fail "'${lines[i]}' and a Tab: got '${got[i]}', expected '${cases[i]}'"
@@ -52,5 +47,4 @@ listed=$("$tool" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u)
 [[ $offered == "$listed" ]] || fail "the options offered differ from those --help lists:
 $(diff <(echo "$offered") <(echo "$listed"))"
 
-((failures == 0)) && echo "PASS: bash completion in a real bash"
-exit $((failures > 0))
+finish "bash completion in a real bash"

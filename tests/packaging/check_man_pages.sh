@@ -7,25 +7,24 @@
 # they lie in plays no part.
 # Usage: check_man_pages.sh KESTRIVAL_CALC ODD_FOLDER ODD_FOLDER_PAGE PAGE...
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/verdict.sh"
 tool=$1
-oddFolder=$2
+odd_folder=$2
 shift 2
-failures=0
 render() { LC_ALL=C.UTF-8 MANWIDTH=200 groff -k -man -Tutf8 -P-c -P-b -P-u "$@"; }
 for page in "$@"; do
     warnings=$(LC_ALL=C.UTF-8 groff -k -man -Tutf8 -ww -z <"$page" 2>&1)
-    [[ -z "$warnings" ]] || { echo "FAIL: $page: $warnings"; failures=$((failures + 1)); }
+    [[ -z "$warnings" ]] || fail "$page: $warnings"
 done
 rendered=$(render <"$1" 2>/dev/null)
 for file in Elegant.asz Elegant/Options.dat; do
-    grep -qxF -- "       $oddFolder/$file" <<<"$rendered" \
-        || { echo "FAIL: $1 does not show $oddFolder/$file on a line of its own"; failures=$((failures + 1)); }
+    grep -qxF -- "       $odd_folder/$file" <<<"$rendered" ||
+        fail "$1 does not show $odd_folder/$file on a line of its own"
 done
-calcPage=$(printf '%s\n' "$@" | grep 'kestrival-calc\.1$')
-rendered=$(render <"$calcPage" 2>/dev/null)
+calc_page=$(printf '%s\n' "$@" | grep 'kestrival-calc\.1$')
+rendered=$(render <"$calc_page" 2>/dev/null)
 options=$("$tool" --help | grep -oE -- '--[a-z][a-z-]*')
 for option in $options; do
-    grep -qF -- "$option" <<<"$rendered" || { echo "FAIL: $option is not in $calcPage"; failures=$((failures + 1)); }
+    grep -qF -- "$option" <<<"$rendered" || fail "$option is not in $calc_page"
 done
-((failures == 0)) && echo "PASS: man pages"
-exit $((failures > 0))
+finish "man pages"

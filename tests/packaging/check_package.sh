@@ -5,8 +5,7 @@
 set -euo pipefail
 deb=$1
 version=$2
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/verdict.sh"
 
 [[ "$(dpkg-deb -f "$deb" Package)" == kestrival ]] || fail "package name"
 [[ "$(dpkg-deb -f "$deb" Version)" == "$version" ]] || fail "version: $(dpkg-deb -f "$deb" Version)"
@@ -60,5 +59,4 @@ status=0
 XDG_RUNTIME_DIR=$root QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/kestrival" >/dev/null 2>&1 || status=$?
 [[ $status -eq 124 ]] || fail "kestrival ended by itself with status $status"
 
-((failures == 0)) && echo "PASS: $deb"
-exit $((failures > 0))
+finish "$deb"

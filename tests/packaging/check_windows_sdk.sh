@@ -12,11 +12,7 @@ out=$2
 rm -rf "$out"
 mkdir -p "$out/bin"
 export KESTRIVAL_CACHE_DIR=$out/cache STUB_DIR=$out PATH=$out/bin:$PATH
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/verdict.sh"
 
 # The machine's packages.
 cat >"$out/bin/dpkg-query" <<'STUB'
@@ -100,5 +96,4 @@ printf '%s\n' qt6-base=6.4.2+dfsg-100 libzip=1.7.3-1 >"$out/mirror"
 grep -q "no source of qt6-base 6.4.2+dfsg-99" "$out/gone.log" || fail "a version the mirror lacks: said $(cat "$out/gone.log")"
 grep -q '^configure\|^source qt6-base$' "$out/calls" && fail "a version the mirror lacks: still built ($(cat "$out/calls"))"
 
-((failures == 0)) && echo "PASS: windows-sdk"
-exit $((failures > 0))
+finish "windows-sdk"

@@ -2,6 +2,10 @@
 # Sourced by the end-to-end tests. Each keeps the processes it starts in the
 # array pids; stop_started ends them all and removes the private runtime
 # folder (call it from the EXIT trap).
+[[ -z ${kestrival_session_sourced:-} ]] || return 0
+kestrival_session_sourced=1
+source "$(dirname "${BASH_SOURCE[0]}")/verdict.sh"
+
 pids=()
 private_runtime=
 stop_started() {
@@ -24,26 +28,6 @@ stop_started() {
 # How long a server (Xvfb, weston) may take to start on a loaded machine.
 start_timeout=30
 
-# Something the test needs is missing: skipped (status 77) on a developer's
-# machine, but a failure under CI=true, where scripts/setup has installed
-# everything. Usage: lacking WHAT
-lacking() {
-    if [[ ${CI:-} == true ]]; then
-        echo "FAIL: $* (scripts/setup installs it; under CI=true nothing is skipped for want of it)"
-        exit 1
-    fi
-    echo "SKIP: $*"
-    exit 77
-}
-
-# Usage: require_tools TOOL...
-require_tools() {
-    local tool
-    for tool; do
-        command -v "$tool" >/dev/null || lacking "$tool is not installed"
-    done
-}
-
 # A private runtime folder, as Qt wants it, and a UTF-8 locale. The sockets
 # of the accessibility bus and of a compositor live in it, and a socket's
 # path holds at most 107 bytes: so it is a short folder under /tmp, never
@@ -53,7 +37,7 @@ require_tools() {
 private_session() {
     private_runtime=/tmp/kestrival-$(printf '%s' "$1" | sha256sum | cut -c1-16)
     rm -rf "$private_runtime"
-    mkdir -m 700 "$private_runtime" || { echo "FAIL: cannot make $private_runtime"; exit 1; }
+    mkdir -m 700 "$private_runtime" || fail_now "cannot make $private_runtime"
     export XDG_RUNTIME_DIR=$private_runtime
     export LC_ALL=C.UTF-8
 }
@@ -105,9 +89,8 @@ start_xvfb() {
     done
     exec {starting}>&-
     [[ -n "$display" ]] || {
-        echo "FAIL: Xvfb did not start (waited up to $start_timeout s)"
         cat "$log"
-        exit 1
+        fail_now "Xvfb did not start (waited up to $start_timeout s)"
     }
     pids+=("$xvfb")
     export DISPLAY=:$display

@@ -9,11 +9,7 @@
 set -uo pipefail
 run=$1
 tool=$2
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/verdict.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -87,5 +83,4 @@ WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true
 LC_ALL=C.UTF-8 "$run" "$tool" --booster-xp --booster-xp-percent=1.5 -- 0 10 >/dev/null 2>&1 \
     || fail "'1.5' is rejected under C.UTF-8"
 
-((failures == 0)) && echo "PASS: kestrival-calc.exe under Wine"
-exit $((failures > 0))
+finish "kestrival-calc.exe under Wine"

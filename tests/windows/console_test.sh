@@ -9,11 +9,7 @@ set -uo pipefail
 run=$1
 probe=$2
 tool=$3
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/verdict.sh"
 
 # The text as a screen shows it: no CRs, no blanks at the ends of lines, no
 # empty lines at the end.
@@ -47,5 +43,4 @@ check "--version" --version
 check "the counts" -- 0 1000
 check "an error message" -- 0 'Р12'
 
-((failures == 0)) && echo "PASS: kestrival-calc.exe on a console of its own"
-exit $((failures > 0))
+finish "kestrival-calc.exe on a console of its own"

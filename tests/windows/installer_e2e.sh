@@ -15,7 +15,6 @@ setup=$1
 out=$2
 rm -rf "$out"
 mkdir -p "$out"
-source "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/wine_session.sh"
 wine_session "$out"
 install_silently "$setup"
@@ -24,53 +23,24 @@ for file in kestrival-calc.exe uninstall.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.d
     [[ -f "$installed/$file" ]] || fail "$file was not installed"
 done
 find "$WINEPREFIX/drive_c" -iname 'Kestrival.lnk' | grep -q . || fail "no Start-menu entry"
-uninstallKey='Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrival'
+uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrival'
 registered() {
-    wine reg query "HKLM\\$uninstallKey" /v DisplayName >/dev/null 2>&1 \
-        || wine reg query "HKCU\\$uninstallKey" /v DisplayName >/dev/null 2>&1
+    wine reg query "HKLM\\$uninstall_key" /v DisplayName >/dev/null 2>&1 \
+        || wine reg query "HKCU\\$uninstall_key" /v DisplayName >/dev/null 2>&1
 }
 registered || fail "the program is not listed among the installed programs"
 
-copyFocused() {
-    printf '' | xclip -selection clipboard
-    xdotool key --clearmodifiers ctrl+a ctrl+c
-    sleep 0.5
-    xclip -o -selection clipboard 2>/dev/null | tr -d '\r'
-}
-
-# The caption and text of a box titled $1, which Ctrl+C copies.
-copyBox() {
-    local box
-    box=$(findWindow 10 "^$1\$")
-    [[ -n "$box" ]] || return 1
-    xdotool windowfocus --sync "$box" 2>/dev/null
-    sleep 0.5
-    printf '' | xclip -selection clipboard
-    xdotool key --clearmodifiers ctrl+c
-    sleep 0.5
-    xclip -o -selection clipboard 2>/dev/null | tr -d '\r'
-}
-
-closeBox() {
-    xdotool key Return
-    waitFor 5 bash -c "! xdotool search --onlyvisible --name '^$1\$' >/dev/null" || fail "the box '$1' did not close"
-}
-
 echo "running the installed program"
-if start kestrival.exe; then
-    xdotool type --delay 50 '0'
-    xdotool key Tab
-    xdotool type --delay 50 '1000'
-    xdotool key Tab space
-    sleep 1
+if start_installed kestrival.exe; then
+    calculate_example
     import -window "$window" "$out/window-elegant.png"
     xdotool key Tab
-    portals=$(copyFocused)
+    portals=$(copy_focused)
     [[ "$portals" == $'1 Альф\n0 Бетт\n0 Гамм\n0 Дельт'* ]] || fail "portal list: got '$portals'"
     xdotool key shift+Tab shift+Tab shift+Tab
-    ships=$(copyFocused)
+    ships=$(copy_focused)
     xdotool key shift+Tab shift+Tab
-    mobs=$(copyFocused)
+    mobs=$(copy_focused)
     lines=$(printf '%s\n%s\n%s\n' "$ships" "$mobs" "$portals" | grep -c .)
     ((lines == 47)) || fail "expected 47 lines, read $lines"
     [[ "$ships" == $'17 Голиафов\n21 Веников\n333 Пипеток'* ]] || fail "ship list: got '${ships:0:80}'"
@@ -83,53 +53,52 @@ if start kestrival.exe; then
     # A rank text that is not a number: from the mob list, Tab leads to the
     # current rank, then past the ship list and the promotion to the button.
     xdotool key Tab ctrl+a
-    xdotool type --delay 50 'abc'
+    type_text 'abc'
     xdotool key Tab Tab Tab space
-    box=$(copyBox kestrival) || fail "no error box titled 'kestrival'"
+    box=$(copy_box kestrival) || fail "no error box titled 'kestrival'"
     [[ "$box" == *$'\nkestrival\n'*$'\n\'\'abc\'\' is not a valid integer value.\n'* ]] || fail "box text: got '$box'"
-    closeBox kestrival
-    xdotool search --name '^Kestrival v 2\.1$' >/dev/null || fail "the window closed after the error"
-    stop
+    close_box kestrival
+    window_shown "$window_title" || fail "the window closed after the error"
+    stop_installed
 fi
 
 echo "a comma as the decimal separator"
-if start kestrival.exe LC_ALL=de_DE.UTF-8; then
+if start_installed kestrival.exe LC_ALL=de_DE.UTF-8; then
     # sCheckBox1 alone converts sEdit4, which follows sCheckBox2 in the tab order.
-    xdotool type --delay 50 '0'
+    type_text '0'
     xdotool key Tab
-    xdotool type --delay 50 '10'
+    type_text '10'
     xdotool key Tab Tab space Tab Tab Tab ctrl+a
-    xdotool type --delay 50 '1,5'
+    type_text '1,5'
     xdotool key shift+Tab shift+Tab shift+Tab shift+Tab space
-    sleep 1
-    xdotool search --onlyvisible --name '^kestrival$' >/dev/null && fail "'1,5' was rejected under a comma locale"
+    sleep "$settle_time"
+    window_shown kestrival && fail "'1,5' was rejected under a comma locale"
     xdotool key Tab Tab Tab Tab Tab ctrl+a
-    xdotool type --delay 50 '1.5'
+    type_text '1.5'
     xdotool key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space
-    box=$(copyBox kestrival) || fail "'1.5' was accepted under a comma locale"
+    box=$(copy_box kestrival) || fail "'1.5' was accepted under a comma locale"
     [[ "$box" == *"'1.5' is not a valid floating point value."* ]] || fail "comma box text: got '$box'"
-    closeBox kestrival
-    stop
+    close_box kestrival
+    stop_installed
 fi
 
 echo "the title rule on a renamed copy"
 cp "$installed/kestrival.exe" "$installed/RadaRudi.Final.EXE"
-if start RadaRudi.Final.EXE; then
-    xdotool type --delay 50 'x'
+if start_installed RadaRudi.Final.EXE; then
+    type_text 'x'
     xdotool key Tab Tab space
-    box=$(copyBox Radarudi) || fail "no error box titled 'Radarudi'"
-    closeBox Radarudi
-    stop
+    box=$(copy_box Radarudi) || fail "no error box titled 'Radarudi'"
+    close_box Radarudi
+    stop_installed
 fi
 rm -f "$installed/RadaRudi.Final.EXE"
 
 echo "uninstalling silently"
-wine "$windowsFolder\\uninstall.exe" /S >>"$out/wine.log" 2>&1
+wine "$windows_folder\\uninstall.exe" /S >>"$out/wine.log" 2>&1
 # The uninstaller runs on from a copy of itself; wait until it has finished.
-waitFor 60 bash -c '[[ ! -e $1 ]]' gone "$installed" || fail "the uninstaller left $(find "$installed" | head -n 5 | tr '\n' ' ')"
+wait_for 60 test ! -e "$installed" || fail "the uninstaller left $(find "$installed" | head -n 5 | tr '\n' ' ')"
 wineserver -w
 find "$WINEPREFIX/drive_c" -iname 'Kestrival.lnk' | grep -q . && fail "the Start-menu entry is left"
 registered && fail "the program is still listed among the installed programs"
 
-((failures == 0)) && echo "PASS: the Windows installer end to end (screenshot: $out/window-elegant.png)"
-exit $((failures > 0))
+finish "the Windows installer end to end (screenshot: $out/window-elegant.png)"

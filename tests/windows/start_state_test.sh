@@ -24,15 +24,9 @@ probe=$3
 program=$4
 high_dpi=$5
 out=$6
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/verdict.sh"
 rm -rf "$out" && mkdir -p "$out" || exit 1
-for tool in Xvfb xvfb-run; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
-done
+require_tools Xvfb xvfb-run
 
 # The prefix lives in a short private folder, as Wine cannot enter a deep one.
 private=$(mktemp -d /tmp/kestrival-start-XXXXXX)
@@ -85,5 +79,4 @@ done <<'DENSITIES'
 192 2 1280x744
 DENSITIES
 
-((failures == 0)) && echo "PASS: the show commands and the densities under Wine"
-exit $((failures > 0))
+finish "the show commands and the densities under Wine"

@@ -22,14 +22,13 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 references=$here/reference
 rm -rf "$out"
 mkdir -p "$out"
-source "$here/../support/session.sh"
 source "$here/../support/wine_session.sh"
 require_tools compare convert
 
 # The references hold what this Wine draws; another draws text otherwise.
 pinned=8.0~repack-4
-wineVersion=$(dpkg-query -W -f='${Version}' wine 2>/dev/null)
-[[ "$wineVersion" == "$pinned" ]] || lacking "Debian 12's Wine $pinned is not installed (found '${wineVersion}')"
+wine_version=$(dpkg-query -W -f='${Version}' wine 2>/dev/null)
+[[ "$wine_version" == "$pinned" ]] || lacking "Debian 12's Wine $pinned is not installed (found '${wine_version}')"
 
 # A pixel differs when a channel is off by more than 10 %; a shot fails
 # when more than this many pixels do (fewer than the 13 of a text cursor).
@@ -93,18 +92,13 @@ for look in elegant standard; do
     [[ $look == standard ]] && mv "$installed/skins" "$installed/skins-away"
     # The pointer off the window, so that nothing shows as hot.
     xdotool mousemove 1000 740
-    if start kestrival.exe; then
+    if start_installed kestrival.exe; then
         check "$look-start"
-        # The example from the README: 0 now, 1000 before the promotion.
-        xdotool type --delay 50 '0'
-        xdotool key Tab
-        xdotool type --delay 50 '1000'
-        xdotool key Tab space
+        calculate_example
         check "$look-calculated"
-        stop
+        stop_installed
     fi
     [[ $look == standard ]] && mv "$installed/skins-away" "$installed/skins"
 done
 
-((failures == 0)) && echo "PASS: the Windows window looks as judged"
-exit $((failures > 0))
+finish "the Windows window looks as judged"
