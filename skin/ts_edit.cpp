@@ -13,8 +13,14 @@
 #include <QSignalBlocker>
 #include <QTextBoundaryFinder>
 
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <string_view>
 
@@ -34,6 +40,32 @@ constexpr qsizetype kUndoCharacters = 30'000'000;
 // may join types: a control character, which nothing joins into one
 // character with.
 constexpr char16_t kStandIn = u'\u0001';
+
+// The text's pieces one after the other in a string of its own, with room
+// for the text to grow by a window's edits many times over before it must
+// move again. Fresh memory costs the kernel a page fault on its first touch
+// of every 4 KiB, which for millions of characters takes longer than a
+// frame; on Linux a string that long asks for huge pages (2 MiB each), which
+// a system that has them grants on request.
+QString textWithRoom(std::initializer_list<QStringView> pieces)
+{
+    qsizetype size = 0;
+    for (QStringView piece : pieces)
+        size += piece.size();
+    QString text;
+    text.reserve(size + size / 8 + TsEdit::kWindow);
+#if defined(Q_OS_LINUX)
+    constexpr std::uintptr_t kHugePage = 2 << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(text.constData());
+    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = (start + std::uintptr_t(text.capacity()) * sizeof(QChar)) & ~(kHugePage - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+    for (QStringView piece : pieces)
+        text.append(piece);
+    return text;
+}
 
 // How the line edit's word moves see a character: as a blank (a space, or
 // a control below U+0020 or U+FFFC, which it shows as one), as one of the
@@ -668,17 +700,18 @@ void TsEdit::keepUndoStep(Step step)
 
 void TsEdit::replaceInText(qsizetype from, qsizetype to, const QString& inserted)
 {
+    // Where the text can grow at its end, it changes in place.
+    const qsizetype size = m_text.size() - (to - from) + inserted.size();
+    const qsizetype room = m_text.capacity() - m_text.data_ptr().freeSpaceAtBegin();
     if (from == 0 && to == m_text.size()) {
         m_text = inserted;
-    } else if (!m_text.isDetached()) {
-        // A step of the history holds the text too: only what stays is
-        // copied, once.
-        QString text;
-        text.reserve(m_text.size() - (to - from) + inserted.size());
-        text.append(QStringView(m_text).first(from)).append(inserted).append(QStringView(m_text).sliced(to));
-        m_text = std::move(text);
-    } else {
+    } else if (m_text.isDetached() && size <= room) {
         m_text.replace(from, to - from, inserted);
+    } else {
+        // Another holder shares the text (the clipboard, a step of the
+        // history), or it has no room: what stays is copied, once.
+        const QStringView text(m_text);
+        m_text = textWithRoom({text.first(from), inserted, text.sliced(to)});
     }
 }
 
