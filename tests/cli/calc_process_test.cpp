@@ -116,7 +116,7 @@ std::string commaLocale()
 
 } // namespace
 
-TEST(CalcProcess, ExitsWithZeroOneOrTwo)
+TEST(CalcProcess, CountsGoToStandardOutputAndErrorsToStandardError)
 {
     const Outcome ok = runProcess({"--", "0", "1000"});
     EXPECT_EQ(ok.exitCode, 0);
@@ -134,16 +134,9 @@ TEST(CalcProcess, ExitsWithZeroOneOrTwo)
     EXPECT_EQ(unknown.out, "");
 }
 
-TEST(CalcProcess, AnOutputThatCannotBeWrittenExitsWithThree)
-{
-    const Outcome full = runProcess({"--", "0", "1000"}, {}, "/dev/full", Output::File);
-    EXPECT_EQ(full.exitCode, 3);
-    EXPECT_EQ(full.err, "kestrival-calc: cannot write the output\n");
-}
-
 // Every way the tool ends, in one table: what the help, the man page and
 // the README say of it.
-TEST(CalcProcess, ExitStatuses)
+TEST(CalcProcess, EveryWayItEndsHasItsExitStatus)
 {
     const std::vector<std::string> counts = {"--", "0", "1000"};
     struct Row

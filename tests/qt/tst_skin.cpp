@@ -55,8 +55,8 @@ private slots:
     void init();
     void cleanup();
 
-    void lookup_data();
-    void lookup();
+    void theSkinFolderDecidesTheLookAndTheError_data();
+    void theSkinFolderDecidesTheLookAndTheError();
     void skinGovernsTheLook();
     void skinnedButtonShowsTheFocus();
     void errorBoxOfAFailedRunIsSkinned();
@@ -81,7 +81,7 @@ void SkinTest::cleanup()
     Application::instance()->setErrorPresenter(kestrival::toolkit::showMessageBox);
 }
 
-void SkinTest::lookup_data()
+void SkinTest::theSkinFolderDecidesTheLookAndTheError_data()
 {
     QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("lookColour"); // empty: the standard look
@@ -101,7 +101,7 @@ void SkinTest::lookup_data()
     // clang-format on
 }
 
-void SkinTest::lookup()
+void SkinTest::theSkinFolderDecidesTheLookAndTheError()
 {
     QFETCH(QString, state);
     QFETCH(QString, lookColour);

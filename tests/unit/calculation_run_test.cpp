@@ -171,7 +171,7 @@ TEST(TargetCatalogue, LookalikeNamesAreTheirOwnTargets)
     EXPECT_EQ(kTargetCatalogue[5].displayName, u" Defcom");
 }
 
-TEST(Calculation, GapOfAThousand)
+TEST(Calculation, AGapOfAThousandGivesEveryTargetsCount)
 {
     const CalculationResult result = calculate(ranks(u"0", u"1000"));
     const std::vector<std::u16string> ships = {
@@ -209,7 +209,7 @@ TEST(Calculation, EqualRanksGiveZeroForEveryTarget)
         EXPECT_EQ(lines[i], u"0" + std::u16string(kTargetCatalogue[i].displayName));
 }
 
-TEST(Calculation, CountOfOneRow)
+TEST(Calculation, ACountIsTheGapOverTheTargetsPointsRoundedHalfToEven)
 {
     struct Row
     {
