@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -55,12 +56,12 @@ QString textWithRoom(std::initializer_list<QStringView> pieces)
     QString text;
     text.reserve(size + size / 8 + TsEdit::kWindow);
 #if defined(Q_OS_LINUX)
-    constexpr std::uintptr_t kHugePage = 2 << 20;
-    const auto start = reinterpret_cast<std::uintptr_t>(text.constData());
-    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t last = (start + std::uintptr_t(text.capacity()) * sizeof(QChar)) & ~(kHugePage - 1);
-    if (last > first)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    constexpr std::size_t kHugePage = 2 << 20;
+    auto* const bytes = reinterpret_cast<char*>(text.data());
+    const std::size_t skipped = (kHugePage - reinterpret_cast<std::uintptr_t>(bytes) % kHugePage) % kHugePage;
+    const std::size_t length = std::size_t(text.capacity()) * sizeof(QChar);
+    if (length >= skipped + kHugePage)
+        madvise(bytes + skipped, (length - skipped) / kHugePage * kHugePage, MADV_HUGEPAGE);
 #endif
     for (QStringView piece : pieces)
         text.append(piece);
