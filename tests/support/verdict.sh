@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# Sourced by every shell test: the failures it counts, the wait for a
+# Sourced by the shell tests: the failures a test counts, the wait for a
 # condition, the skips, and the one verdict it ends with.
 [[ -z ${kestrival_verdict_sourced:-} ]] || return 0
 kestrival_verdict_sourced=1
