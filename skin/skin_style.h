@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "skin/skin_options.h"
+#include "skin_format/skin_options.h"
 
 #include <QProxyStyle>
 

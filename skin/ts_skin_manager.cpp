@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "skin/ts_skin_manager.h"
 
-#include "skin/skin_options.h"
 #include "skin/skin_style.h"
-#include "skin/zip_functions.h"
+#include "skin_format/skin_options.h"
+#include "skin_format/zip_functions.h"
 #include "toolkit/application.h"
 
 #include <QApplication>

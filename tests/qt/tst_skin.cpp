@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "skin/skin_options.h"
 #include "skin/skin_style.h"
 #include "skin/skinned_controls.h"
 #include "skin/ts_skin_manager.h"
+#include "skin_format/skin_options.h"
 #include "tests/support/modal_box.h"
 #include "tests/support/zip_writer.h"
 #include "toolkit/application.h"

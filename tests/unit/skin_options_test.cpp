@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "skin/skin_options.h"
-#include "skin/zip_functions.h"
+#include "skin_format/skin_options.h"
+#include "skin_format/zip_linked.h"
 #include "tests/support/zip_writer.h"
 
 #include <gtest/gtest.h>

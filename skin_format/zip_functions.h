@@ -34,7 +34,4 @@ struct ZipFunctions
 #undef KESTRIVAL_ZIP_MEMBER
 };
 
-// The functions of the libzip this binary is linked with.
-ZipFunctions linkedZipFunctions();
-
 } // namespace kestrival::skin

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "skin/skin_options.h"
+#include "skin_format/skin_options.h"
 
-#include "skin/zip_functions.h"
+#include "skin_format/zip_functions.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "skin/zip_functions.h"
+#pragma once
+
+#include "skin_format/zip_functions.h"
 
 namespace kestrival::skin {
 
-ZipFunctions linkedZipFunctions()
+// The functions of the libzip this binary is linked with, for the tests and
+// the fuzzers, which link it directly.
+inline ZipFunctions linkedZipFunctions()
 {
     ZipFunctions functions;
 #define KESTRIVAL_ZIP_LINKED(name) functions.name = &::name;
