@@ -3,6 +3,7 @@
 
 #include "calc/bonus_step.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -70,19 +71,11 @@ inline constexpr std::array<BonusControl, 10> kBonusControls{{
 // Each tick and each percentage has one row.
 constexpr bool eachInputHasOneRow()
 {
-    std::array<int, 6> ticks{};
-    std::array<int, 4> percentages{};
+    // The six ticks, then the four percentages.
+    std::array<int, 10> rows{};
     for (const BonusControl& row : kBonusControls)
-        ++(row.kind == BonusControl::Kind::Tick ? ticks[row.index] : percentages[row.index]);
-    for (int rows : ticks) {
-        if (rows != 1)
-            return false;
-    }
-    for (int rows : percentages) {
-        if (rows != 1)
-            return false;
-    }
-    return true;
+        ++rows[(row.kind == BonusControl::Kind::Tick ? 0 : 6) + row.index];
+    return std::ranges::all_of(rows, [](int count) { return count == 1; });
 }
 static_assert(eachInputHasOneRow(), "every bonus input needs exactly one row");
 

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "calc/bonus_controls.h"
 #include "calc/calculation_run.h"
 #include "fuzz/reference.h"
 #include "numbers/number_conversion.h"
@@ -62,13 +61,11 @@ std::u16string expectedError(const calc::CalculationInput& input, bool& ambiguou
         for (char field : row.fields) {
             if (field == ' ')
                 continue;
-            // The field by its number in the window, "4" for sEdit4.
-            const char control[] = {'s', 'E', 'd', 'i', 't', field, '\0'};
-            const std::u16string* text = &input.bonus.percentages[calc::bonusControl(control)->index];
-            const fuzz::Verdict verdict = fuzz::referenceFloat(*text, input.decimalSeparator);
+            const std::u16string& text = input.bonus.percentage(tests::percentageInField(field));
+            const fuzz::Verdict verdict = fuzz::referenceFloat(text, input.decimalSeparator);
             ambiguous = ambiguous || verdict == fuzz::Verdict::Either;
             if (verdict == fuzz::Verdict::Reject)
-                return u"'" + *text + u"' is not a valid floating point value";
+                return u"'" + text + u"' is not a valid floating point value";
         }
     }
     for (const std::u16string* rank : {&input.promotion, &input.now}) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "calc/bonus_controls.h"
+
 #include <array>
 #include <string_view>
 
@@ -32,5 +34,13 @@ inline constexpr std::array<ExpectedBonusRow, 64> kExpectedBonusFields{{
     {"001000", ""},        {"000111", ""},      {"000110", ""},      {"000101", ""},        {"000100", ""},
     {"000011", ""},        {"000010", ""},      {"000001", ""},      {"000000", ""},
 }};
+
+// The percentage that the window's field of that number holds ('4' for
+// sEdit4), looked up in the program's table of the bonus controls.
+inline calc::Percentage percentageInField(char number)
+{
+    const char control[] = {'s', 'E', 'd', 'i', 't', number, '\0'};
+    return calc::Percentage(calc::bonusControl(control)->index);
+}
 
 } // namespace kestrival::tests

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "calc/bonus_controls.h"
 #include "calc/bonus_step.h"
 #include "calc/calculation_run.h"
 #include "numbers/number_conversion.h"
@@ -27,18 +26,16 @@ std::array<bool, 6> boxes(std::string_view flags)
     return ticks;
 }
 
-// The percentage that the window's field of that name holds.
-Percentage percentageIn(std::string_view field) { return Percentage(bonusControl(field)->index); }
-
 // The texts of the window's fields sEdit3 to sEdit6.
 BonusInputs bonus(std::string_view flags, std::u16string e3, std::u16string e4, std::u16string e5, std::u16string e6)
 {
     BonusInputs inputs;
     inputs.ticks = boxes(flags);
-    inputs.percentage(percentageIn("sEdit3")) = std::move(e3);
-    inputs.percentage(percentageIn("sEdit4")) = std::move(e4);
-    inputs.percentage(percentageIn("sEdit5")) = std::move(e5);
-    inputs.percentage(percentageIn("sEdit6")) = std::move(e6);
+    using kestrival::tests::percentageInField;
+    inputs.percentage(percentageInField('3')) = std::move(e3);
+    inputs.percentage(percentageInField('4')) = std::move(e4);
+    inputs.percentage(percentageInField('5')) = std::move(e5);
+    inputs.percentage(percentageInField('6')) = std::move(e6);
     return inputs;
 }
 
