@@ -9,6 +9,8 @@
 #include <QStatusBar>
 #include <QTextEdit>
 
+#include "skin/piece_text.h"
+
 #include <optional>
 #include <utility>
 
@@ -59,8 +61,9 @@ public:
     // QLineEdit lays out all of its text on every change and every paint,
     // which takes seconds for a pasted text of millions of characters. So
     // the line edit beneath holds at most about kWindow characters around
-    // the cursor, and the rest of the text waits on either side of it; the
-    // window moves with the cursor. The edit behaves as one line edit with
+    // the cursor, and the rest of the text waits on either side of it, in
+    // pieces that the clipboard and the history share; the window moves
+    // with the cursor, and an edit copies no more than the window. The edit behaves as one line edit with
     // the whole text: the cursor keys, the mouse, selection, clipboard, undo
     // and redo, and what assistive technology reads and writes act on all of
     // it. QLineEdit's own text(), setText(), cursor and selection calls see
@@ -68,14 +71,14 @@ public:
     // the window's edits as one step each time the window moves.
     static constexpr qsizetype kWindow = 1024;
 
+    // The whole text in one string, and [from, to) of it, both within it:
+    // shared where one string holds it, else copied once.
     QString wholeText() const;
-    // [from, to) of the whole text, both within it; all of it is shared,
-    // not copied.
     QString wholePart(qsizetype from, qsizetype to) const;
     // As QLineEdit::setText(): the cursor at the end, the history cleared.
     void setWholeText(const QString& text);
     // As setWholeText() with [from, to) of the text replaced by text, both
-    // within it; what lies beside is edited in place, not copied.
+    // within it; what lies beside is not copied.
     void replaceWholeText(qsizetype from, qsizetype to, const QString& text);
     qsizetype wholeSize() const;
     qsizetype wholeCursorPosition() const;
@@ -117,13 +120,13 @@ private:
     // cursor where none is) were where they are before it, and go back there
     // when it is undone. What the step put in is in the text while the step
     // can be undone; inserted holds it only while the step waits to be
-    // redone, so that a step never shares the text it is a part of.
+    // redone. Both share their pieces with the text.
     struct Step
     {
         qsizetype from = 0;
-        QString removed;
+        PieceText removed;
         qsizetype insertedSize = 0;
-        QString inserted;
+        PieceText inserted;
         qsizetype cursor = 0;
         qsizetype anchor = 0;
     };
@@ -142,16 +145,16 @@ private:
     };
 
     bool windowed() const { return m_start > 0 || m_end < m_text.size(); }
-    // The text before the window and after it.
-    QStringView head() const;
-    QStringView tail() const;
+    // The length of the text before the window and after it.
+    qsizetype headSize() const { return m_start; }
+    qsizetype tailSize() const { return m_text.size() - m_end; }
     // Whether the window still shows the text it was set to.
     bool windowKept(const QString& shown) const;
     qsizetype wholeAnchor() const;
 
     bool handleKey(QKeyEvent* event);
     void afterChange();
-    void showWindow(const QString& text, qsizetype cursor, qsizetype anchor);
+    void showWindow(const PieceText& text, qsizetype cursor, qsizetype anchor);
     // Makes m_text the whole text, with the window's edits in it, and
     // those edits steps of the history.
     void foldWindow();
@@ -176,27 +179,30 @@ private:
     // Whether what m_joining names may still join: tried on the window,
     // whose text is to be set anew.
     Joining stillJoining();
-    void joinToLatest(qsizetype from, const QString& removed, const QString& inserted);
+    void joinToLatest(qsizetype from, const PieceText& removed, const PieceText& inserted);
     void keepUndoStep(Step step);
-    // Replaces [from, to) of the whole text, which m_text is.
-    void replaceInText(qsizetype from, qsizetype to, const QString& inserted);
     // As the line edit's typing, or its deletion of a selection where
     // nothing is inserted.
-    static Joining joiningAfter(const QString& inserted) { return inserted.isEmpty() ? Joining::Any : Joining::Insert; }
-    void replaceSelection(const QString& inserted, Joining joining, bool mayJoin = false);
-    void replaceSelection(const QString& inserted) { replaceSelection(inserted, joiningAfter(inserted)); }
+    static Joining joiningAfter(const PieceText& inserted)
+    {
+        return inserted.isEmpty() ? Joining::Any : Joining::Insert;
+    }
+    void replaceSelection(const PieceText& inserted, Joining joining, bool mayJoin = false);
+    void replaceSelection(const PieceText& inserted) { replaceSelection(inserted, joiningAfter(inserted)); }
     // A step of the history that, taken back, puts the cursor and the
     // anchor where they are, or where given; joining names what may join
     // it after, and what it is itself, which may join the latest step where
     // mayJoin says the line edit starts it without a break.
-    void replaceRange(qsizetype from, qsizetype to, const QString& inserted, Joining joining, bool mayJoin = false);
-    void replaceRange(qsizetype from, qsizetype to, const QString& inserted, qsizetype undoneCursor,
+    void replaceRange(qsizetype from, qsizetype to, const PieceText& inserted, Joining joining, bool mayJoin = false);
+    void replaceRange(qsizetype from, qsizetype to, const PieceText& inserted, qsizetype undoneCursor,
                       qsizetype undoneAnchor, Joining joining, bool mayJoin = false);
     // The replacement becomes a part of the history's latest step.
-    void joinLatestStep(qsizetype from, qsizetype to, const QString& inserted);
+    void joinLatestStep(qsizetype from, qsizetype to, const PieceText& inserted);
     // The replacement, once the history has its step, and the window placed
     // after it.
-    void putIn(qsizetype from, qsizetype to, const QString& inserted);
+    void putIn(qsizetype from, qsizetype to, const PieceText& inserted);
+    // [from, to) of the whole text, sharing the pieces it is kept in.
+    PieceText wholePieces(qsizetype from, qsizetype to) const;
     bool paste(QClipboard::Mode mode);
     void copyRange(qsizetype from, qsizetype to) const;
     void copySelection() const;
@@ -213,8 +219,9 @@ private:
 
     // The whole text, as it was when the window was last set: the window's
     // part, [m_start, m_end), is in the line edit, and may have been edited
-    // there since. A window that moves without edits copies nothing.
-    QString m_text;
+    // there since. A window that moves without edits copies nothing, and
+    // one that moves with them copies only the window.
+    PieceText m_text;
     qsizetype m_start = 0;
     qsizetype m_end = 0;
     // The selection's anchor where it lies outside the window; the line

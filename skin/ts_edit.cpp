@@ -12,17 +12,12 @@
 #include <QMimeData>
 #include <QSignalBlocker>
 #include <QTextBoundaryFinder>
-
-#if defined(Q_OS_LINUX)
-#include <sys/mman.h>
-#endif
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
-#include <cstddef>
-#include <cstdint>
-#include <initializer_list>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 namespace kestrival::skin {
@@ -41,32 +36,6 @@ constexpr qsizetype kUndoCharacters = 30'000'000;
 // may join types: a control character, which nothing joins into one
 // character with.
 constexpr char16_t kStandIn = u'\u0001';
-
-// The text's pieces one after the other in a string of its own, with room
-// for the text to grow by a window's edits many times over before it must
-// move again. Fresh memory costs the kernel a page fault on its first touch
-// of every 4 KiB, which for millions of characters takes longer than a
-// frame; on Linux a string that long asks for huge pages (2 MiB each), which
-// a system that has them grants on request.
-QString textWithRoom(std::initializer_list<QStringView> pieces)
-{
-    qsizetype size = 0;
-    for (QStringView piece : pieces)
-        size += piece.size();
-    QString text;
-    text.reserve(size + size / 8 + TsEdit::kWindow);
-#if defined(Q_OS_LINUX)
-    constexpr std::size_t kHugePage = 2 << 20;
-    auto* const bytes = reinterpret_cast<char*>(text.data());
-    const std::size_t skipped = (kHugePage - reinterpret_cast<std::uintptr_t>(bytes) % kHugePage) % kHugePage;
-    const std::size_t length = std::size_t(text.capacity()) * sizeof(QChar);
-    if (length >= skipped + kHugePage)
-        madvise(bytes + skipped, (length - skipped) / kHugePage * kHugePage, MADV_HUGEPAGE);
-#endif
-    for (QStringView piece : pieces)
-        text.append(piece);
-    return text;
-}
 
 // How the line edit's word moves see a character: as a blank (a space, or
 // a control below U+0020 or U+FFFC, which it shows as one), as one of the
@@ -149,24 +118,31 @@ private:
     QMetaObject::Connection m_connection;
 };
 
-// The whole text as the pieces it is kept in, one after the other.
+// The whole text as the pieces it is kept in, one after the other: the
+// text's before the window, the window's text, and the text's after it.
 class Pieces
 {
 public:
-    explicit Pieces(const std::array<QStringView, 3>& pieces)
-        : m_pieces(pieces)
-    { }
+    Pieces(const PieceText& text, qsizetype start, qsizetype end, QStringView shown)
+    {
+        const auto add = [this](QStringView piece) {
+            m_pieces.append(piece);
+            m_ends.append((m_ends.isEmpty() ? 0 : m_ends.back()) + piece.size());
+        };
+        text.forEachView(0, start, add);
+        add(shown);
+        text.forEachView(end, text.size(), add);
+    }
 
-    qsizetype size() const { return m_pieces[0].size() + m_pieces[1].size() + m_pieces[2].size(); }
+    qsizetype size() const { return m_ends.back(); }
 
     QChar at(qsizetype position) const
     {
-        for (QStringView piece : m_pieces) {
-            if (position < piece.size())
-                return piece[position];
-            position -= piece.size();
-        }
-        return QChar();
+        const auto piece = std::upper_bound(m_ends.cbegin(), m_ends.cend(), position);
+        if (piece == m_ends.cend())
+            return QChar();
+        const qsizetype index = piece - m_ends.cbegin();
+        return m_pieces[index][position - (*piece - m_pieces[index].size())];
     }
 
     // [from, to) of the text, copied once.
@@ -287,8 +263,58 @@ private:
         }
     }
 
-    std::array<QStringView, 3> m_pieces;
+    QVarLengthArray<QStringView, 8> m_pieces;
+    QVarLengthArray<qsizetype, 8> m_ends;
 };
+
+// What the edit puts on a clipboard where it is long: its pieces, joined
+// into one string only once a reader asks for the text, so that copying
+// millions of characters copies none of them, and the edit's own paste
+// takes the pieces as they are.
+class PiecesMimeData final : public QMimeData
+{
+public:
+    explicit PiecesMimeData(PieceText text)
+        : m_text(std::move(text))
+    { }
+
+    const PieceText& pieces() const { return m_text; }
+
+    QStringList formats() const override { return {textFormat()}; }
+    bool hasFormat(const QString& mimeType) const override { return mimeType == textFormat(); }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType) const override
+    {
+        if (mimeType != textFormat())
+            return {};
+        if (!m_joined)
+            m_joined = m_text.toString();
+        return *m_joined;
+    }
+
+private:
+    static QString textFormat() { return QStringLiteral("text/plain"); }
+
+    PieceText m_text;
+    mutable std::optional<QString> m_joined;
+};
+
+void offerText(const PieceText& text, QClipboard::Mode mode)
+{
+    if (text.size() < PieceText::shortPiece())
+        QGuiApplication::clipboard()->setText(text.toString(), mode);
+    else
+        QGuiApplication::clipboard()->setMimeData(new PiecesMimeData(text), mode);
+}
+
+PieceText clipboardText(QClipboard::Mode mode)
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
+    if (const auto* own = dynamic_cast<const PiecesMimeData*>(data))
+        return own->pieces();
+    return QGuiApplication::clipboard()->text(mode);
+}
 
 } // namespace
 
@@ -305,11 +331,7 @@ QString TsEdit::wholeText() const
 {
     if (!windowed())
         return QLineEdit::text();
-    const QString shown = QLineEdit::text();
-    if (windowKept(shown))
-        return m_text;
-    const Pieces text({head(), shown, tail()});
-    return text.part(0, text.size());
+    return wholePieces(0, wholeSize()).toString();
 }
 
 void TsEdit::setWholeText(const QString& text)
@@ -327,17 +349,13 @@ void TsEdit::replaceWholeText(qsizetype from, qsizetype to, const QString& text)
     m_undo.clear();
     m_redo.clear();
     m_joining = Joining::None;
-    replaceInText(from, to, text);
+    m_text.replace(from, to, text);
     placeWindow(m_text.size(), m_text.size());
 }
 
-QStringView TsEdit::head() const { return QStringView(m_text).first(m_start); }
-
-QStringView TsEdit::tail() const { return QStringView(m_text).sliced(m_end); }
-
 bool TsEdit::windowKept(const QString& shown) const
 {
-    return QStringView(m_text).sliced(m_start, m_end - m_start) == shown;
+    return m_end - m_start == shown.size() && m_text.equals(m_start, shown);
 }
 
 void TsEdit::setWholeCursorPosition(qsizetype position)
@@ -357,7 +375,7 @@ void TsEdit::setWholeSelection(qsizetype start, qsizetype length)
 QRect TsEdit::wholeCharacterRect(qsizetype position) const
 {
     const QString shown = displayText();
-    const qsizetype at = position - head().size();
+    const qsizetype at = position - headSize();
     if (at < 0 || at >= shown.size())
         return {};
     // Measured from the cursor, which the line edit places.
@@ -369,7 +387,7 @@ QRect TsEdit::wholeCharacterRect(qsizetype position) const
                  metrics.horizontalAdvance(shown.sliced(at, length)), cursor.height());
 }
 
-qsizetype TsEdit::wholePositionAt(const QPoint& point) { return head().size() + cursorPositionAt(point); }
+qsizetype TsEdit::wholePositionAt(const QPoint& point) { return headSize() + cursorPositionAt(point); }
 
 void TsEdit::showWholeRange(qsizetype start, qsizetype end)
 {
@@ -377,9 +395,9 @@ void TsEdit::showWholeRange(qsizetype start, qsizetype end)
     setWholeCursorPosition(start);
 }
 
-qsizetype TsEdit::wholeSize() const { return head().size() + QLineEdit::text().size() + tail().size(); }
+qsizetype TsEdit::wholeSize() const { return headSize() + QLineEdit::text().size() + tailSize(); }
 
-qsizetype TsEdit::wholeCursorPosition() const { return head().size() + cursorPosition(); }
+qsizetype TsEdit::wholeCursorPosition() const { return headSize() + cursorPosition(); }
 
 qsizetype TsEdit::wholeAnchor() const
 {
@@ -388,10 +406,10 @@ qsizetype TsEdit::wholeAnchor() const
     if (!hasSelectedText())
         return wholeCursorPosition();
     const int start = selectionStart();
-    return head().size() + (cursorPosition() == start ? selectionEnd() : start);
+    return headSize() + (cursorPosition() == start ? selectionEnd() : start);
 }
 
-void TsEdit::showWindow(const QString& text, qsizetype cursor, qsizetype anchor)
+void TsEdit::showWindow(const PieceText& text, qsizetype cursor, qsizetype anchor)
 {
     m_text = text;
     m_start = m_end = 0;
@@ -404,7 +422,7 @@ void TsEdit::foldWindow()
     keepWindowEdits();
     const QString shown = QLineEdit::text();
     if (!windowKept(shown))
-        replaceInText(m_start, m_end, shown);
+        m_text.replace(m_start, m_end, shown);
     m_end = m_start + shown.size();
 }
 
@@ -424,7 +442,7 @@ void TsEdit::placeWindow(qsizetype cursor, qsizetype anchor)
     }
     m_start = start;
     m_end = end;
-    const QString shown = m_text.sliced(start, end - start);
+    const QString shown = m_text.toString(start, end);
     m_standIn = cursor == anchor && showWithStandIn(shown, int(cursor - start));
     if (m_standIn)
         return;
@@ -476,7 +494,7 @@ bool TsEdit::showWithStandIn(const QString& text, int at)
 
 void TsEdit::select(qsizetype anchor, qsizetype cursor, bool breaks)
 {
-    const qsizetype start = head().size();
+    const qsizetype start = headSize();
     const qsizetype shownAnchor = std::clamp<qsizetype>(anchor - start, 0, QLineEdit::text().size());
     m_outerAnchor.reset();
     if (shownAnchor != anchor - start)
@@ -492,7 +510,7 @@ void TsEdit::afterChange()
     if (m_outerAnchor) {
         // Whatever moved the selection's anchor off the window's edge has
         // replaced the selection.
-        const int edge = *m_outerAnchor < head().size() ? 0 : int(QLineEdit::text().size());
+        const int edge = *m_outerAnchor < headSize() ? 0 : int(QLineEdit::text().size());
         const bool kept
             = hasSelectedText() && (cursorPosition() == selectionStart() ? selectionEnd() : selectionStart()) == edge;
         if (!kept)
@@ -500,8 +518,7 @@ void TsEdit::afterChange()
     }
     const qsizetype position = cursorPosition();
     const qsizetype shown = QLineEdit::text().size();
-    if ((position < kMargin && !head().isEmpty()) || (shown - position < kMargin && !tail().isEmpty())
-        || shown > 2 * kWindow)
+    if ((position < kMargin && headSize() > 0) || (shown - position < kMargin && tailSize() > 0) || shown > 2 * kWindow)
         moveWindow();
 }
 
@@ -511,9 +528,9 @@ void TsEdit::moveWindowTo(qsizetype cursor, qsizetype anchor, bool breaks)
 {
     // Within the window the line edit moves the cursor itself, and keeps
     // its own history.
-    const qsizetype start = head().size();
+    const qsizetype start = headSize();
     const qsizetype end = start + QLineEdit::text().size();
-    if (cursor >= start + (head().isEmpty() ? 0 : kMargin) && cursor <= end - (tail().isEmpty() ? 0 : kMargin)) {
+    if (cursor >= start + (headSize() == 0 ? 0 : kMargin) && cursor <= end - (tailSize() == 0 ? 0 : kMargin)) {
         select(anchor, cursor, breaks);
         return;
     }
@@ -586,7 +603,7 @@ void TsEdit::keepWindowEdits()
     }
     // Below the stand-in lies the text as the window was set.
     if (m_standIn)
-        back.last() = {m_text.sliced(m_start, m_end - m_start), m_placedAt, m_placedAt};
+        back.last() = {m_text.toString(m_start, m_end), m_placedAt, m_placedAt};
     for (qsizetype i = back.size() - 1; i > 0; --i) {
         const Shown& before = back[i];
         const Shown& after = back[i - 1];
@@ -669,7 +686,7 @@ TsEdit::Joining TsEdit::stillJoining()
     return QLineEdit::text() == before ? Joining::None : m_joining;
 }
 
-void TsEdit::joinToLatest(qsizetype from, const QString& removed, const QString& inserted)
+void TsEdit::joinToLatest(qsizetype from, const PieceText& removed, const PieceText& inserted)
 {
     // Both as edits of the text as the latest step left it, m_text.
     Step& latest = m_undo.last();
@@ -677,11 +694,10 @@ void TsEdit::joinToLatest(qsizetype from, const QString& removed, const QString&
     const qsizetype to = from + removed.size();
     const qsizetype start = std::min(latest.from, from);
     const qsizetype end = std::max(latestEnd, to);
-    const QStringView text(m_text);
-    latest.removed = text.sliced(start, latest.from - start)
-                         .toString()
-                         .append(latest.removed)
-                         .append(text.sliced(latestEnd, end - latestEnd));
+    PieceText before = m_text.sliced(start, latest.from);
+    before.append(latest.removed);
+    before.append(m_text.sliced(latestEnd, end));
+    latest.removed = std::move(before);
     latest.insertedSize = (from - start) + inserted.size() + (end - to);
     latest.from = start;
 }
@@ -699,46 +715,29 @@ void TsEdit::keepUndoStep(Step step)
     }
 }
 
-void TsEdit::replaceInText(qsizetype from, qsizetype to, const QString& inserted)
-{
-    // Where the text can grow at its end, it changes in place.
-    const qsizetype size = m_text.size() - (to - from) + inserted.size();
-    const qsizetype room = m_text.capacity() - m_text.data_ptr().freeSpaceAtBegin();
-    if (from == 0 && to == m_text.size()) {
-        m_text = inserted;
-    } else if (m_text.isDetached() && size <= room) {
-        m_text.replace(from, to - from, inserted);
-    } else {
-        // Another holder shares the text (the clipboard, a step of the
-        // history), or it has no room: what stays is copied, once.
-        const QStringView text(m_text);
-        m_text = textWithRoom({text.first(from), inserted, text.sliced(to)});
-    }
-}
-
 std::pair<qsizetype, qsizetype> TsEdit::wholeSelection() const
 {
     return std::minmax(wholeCursorPosition(), wholeAnchor());
 }
 
-void TsEdit::replaceSelection(const QString& inserted, Joining joining, bool mayJoin)
+void TsEdit::replaceSelection(const PieceText& inserted, Joining joining, bool mayJoin)
 {
     const auto [from, to] = wholeSelection();
     replaceRange(from, to, inserted, joining, mayJoin);
 }
 
-void TsEdit::replaceRange(qsizetype from, qsizetype to, const QString& inserted, Joining joining, bool mayJoin)
+void TsEdit::replaceRange(qsizetype from, qsizetype to, const PieceText& inserted, Joining joining, bool mayJoin)
 {
     replaceRange(from, to, inserted, wholeCursorPosition(), wholeAnchor(), joining, mayJoin);
 }
 
-void TsEdit::replaceRange(qsizetype from, qsizetype to, const QString& inserted, qsizetype undoneCursor,
+void TsEdit::replaceRange(qsizetype from, qsizetype to, const PieceText& inserted, qsizetype undoneCursor,
                           qsizetype undoneAnchor, Joining joining, bool mayJoin)
 {
     if (from == to && inserted.isEmpty())
         return;
     foldWindow();
-    const QString removed = wholePart(from, to);
+    const PieceText removed = m_text.sliced(from, to);
     // An edit that the line edit starts without a break joins the latest
     // step where that ends with the same kind of edit.
     if (mayJoin && (m_joining == joining || m_joining == Joining::Any) && stillJoining() != Joining::None)
@@ -749,7 +748,7 @@ void TsEdit::replaceRange(qsizetype from, qsizetype to, const QString& inserted,
     putIn(from, to, inserted);
 }
 
-void TsEdit::joinLatestStep(qsizetype from, qsizetype to, const QString& inserted)
+void TsEdit::joinLatestStep(qsizetype from, qsizetype to, const PieceText& inserted)
 {
     // Only where nothing came between, and where it falls within what the
     // latest step put in.
@@ -765,16 +764,16 @@ void TsEdit::joinLatestStep(qsizetype from, qsizetype to, const QString& inserte
     putIn(from, to, inserted);
 }
 
-void TsEdit::putIn(qsizetype from, qsizetype to, const QString& inserted)
+void TsEdit::putIn(qsizetype from, qsizetype to, const PieceText& inserted)
 {
     m_redo.clear();
-    replaceInText(from, to, inserted);
+    m_text.replace(from, to, inserted);
     placeWindow(from + inserted.size(), from + inserted.size());
 }
 
 bool TsEdit::paste(QClipboard::Mode mode)
 {
-    const QString pasted = QGuiApplication::clipboard()->text(mode);
+    const PieceText pasted = clipboardText(mode);
     const qsizetype selected = std::abs(wholeCursorPosition() - wholeAnchor());
     if (!windowed() && wholeSize() - selected + pasted.size() <= kWindow)
         return false;
@@ -783,18 +782,33 @@ bool TsEdit::paste(QClipboard::Mode mode)
     return true;
 }
 
-QString TsEdit::wholePart(qsizetype from, qsizetype to) const
+QString TsEdit::wholePart(qsizetype from, qsizetype to) const { return wholePieces(from, to).toString(); }
+
+PieceText TsEdit::wholePieces(qsizetype from, qsizetype to) const
 {
-    if (from == 0 && to == wholeSize())
-        return wholeText();
     const QString shown = QLineEdit::text();
-    return Pieces({head(), shown, tail()}).part(from, to);
+    if (windowKept(shown))
+        return m_text.sliced(from, to);
+    // The window's text stands at [m_start, shownEnd) of the whole text,
+    // and what follows it in m_text from m_end on.
+    const qsizetype shownEnd = m_start + shown.size();
+    PieceText part;
+    if (from < m_start)
+        part = m_text.sliced(from, std::min(to, m_start));
+    const qsizetype first = std::clamp(from, m_start, shownEnd);
+    const qsizetype last = std::clamp(to, m_start, shownEnd);
+    if (first < last)
+        part.append(PieceText(shown).sliced(first - m_start, last - m_start));
+    const qsizetype shift = m_end - shownEnd;
+    if (to > shownEnd)
+        part.append(m_text.sliced(std::max(from, shownEnd) + shift, to + shift));
+    return part;
 }
 
 void TsEdit::copyRange(qsizetype from, qsizetype to) const
 {
     if (from < to)
-        QGuiApplication::clipboard()->setText(wholePart(from, to));
+        offerText(wholePieces(from, to), QClipboard::Clipboard);
 }
 
 void TsEdit::copySelection() const
@@ -879,11 +893,11 @@ std::optional<TsEdit::Step> TsEdit::takeBack(QList<Step>& steps, bool redo)
         return std::nullopt;
     }
     if (redo) {
-        replaceInText(step.from, step.from + now, step.inserted);
-        step.inserted.clear();
+        m_text.replace(step.from, step.from + now, step.inserted);
+        step.inserted = {};
     } else {
-        step.inserted = now == m_text.size() ? m_text : m_text.sliced(step.from, now);
-        replaceInText(step.from, step.from + now, step.removed);
+        step.inserted = m_text.sliced(step.from, step.from + now);
+        m_text.replace(step.from, step.from + now, step.removed);
     }
     if (!redo) {
         placeWindow(step.cursor, step.anchor);
@@ -901,13 +915,13 @@ std::optional<TsEdit::Step> TsEdit::takeBack(QList<Step>& steps, bool redo)
 qsizetype TsEdit::wordStartBefore(qsizetype position) const
 {
     const QString shown = QLineEdit::text();
-    return Pieces({head(), shown, tail()}).previousWordStop(position);
+    return Pieces(m_text, m_start, m_end, shown).previousWordStop(position);
 }
 
 qsizetype TsEdit::wordStartAfter(qsizetype position) const
 {
     const QString shown = QLineEdit::text();
-    return Pieces({head(), shown, tail()}).nextWordStop(position);
+    return Pieces(m_text, m_start, m_end, shown).nextWordStop(position);
 }
 
 bool TsEdit::handleKey(QKeyEvent* event)
@@ -949,9 +963,9 @@ bool TsEdit::handleKey(QKeyEvent* event)
         if (!selects && (cursor != anchor || !(forward || event == QKeySequence::MoveToPreviousChar)))
             return std::nullopt;
         const QString shown = QLineEdit::text();
-        const Pieces text({head(), shown, tail()});
+        const Pieces text(m_text, m_start, m_end, shown);
         const qsizetype to = forward ? text.graphemeAfter(cursor) : text.graphemeBefore(cursor);
-        if (to >= head().size() && to <= head().size() + shown.size())
+        if (to >= headSize() && to <= headSize() + shown.size())
             return std::nullopt;
         return to;
     };
@@ -962,8 +976,8 @@ bool TsEdit::handleKey(QKeyEvent* event)
         if (cursor != anchor)
             return std::nullopt;
         const QString shown = QLineEdit::text();
-        const qsizetype to = Pieces({head(), shown, tail()}).graphemeAfter(cursor);
-        if (to <= head().size() + shown.size())
+        const qsizetype to = Pieces(m_text, m_start, m_end, shown).graphemeAfter(cursor);
+        if (to <= headSize() + shown.size())
             return std::nullopt;
         return to;
     };
@@ -981,7 +995,7 @@ bool TsEdit::handleKey(QKeyEvent* event)
         Joining joining = Joining::Any;
         if (from == to && (shiftBackspace() || event->matches(QKeySequence::DeleteEndOfWord))) {
             const QString shown = QLineEdit::text();
-            to = Pieces({head(), shown, tail()}).graphemeAfter(from);
+            to = Pieces(m_text, m_start, m_end, shown).graphemeAfter(from);
             joining = Joining::Delete;
         }
         if (from == to) {
@@ -1025,25 +1039,25 @@ bool TsEdit::handleKey(QKeyEvent* event)
             moveTo(previous ? std::min(cursor, anchor) : std::max(cursor, anchor), false);
         } else {
             const QString shown = QLineEdit::text();
-            const Pieces text({head(), shown, tail()});
+            const Pieces text(m_text, m_start, m_end, shown);
             moveTo(previous ? text.graphemeBefore(cursor) : text.graphemeAfter(cursor), false);
         }
     } else if (const auto to = characterBeyondWindow()) {
         moveTo(*to, event == QKeySequence::SelectNextChar || event == QKeySequence::SelectPreviousChar);
-    } else if (event == QKeySequence::MoveToPreviousWord && !head().isEmpty() && startBefore() < head().size()) {
+    } else if (event == QKeySequence::MoveToPreviousWord && headSize() > 0 && startBefore() < headSize()) {
         moveTo(startBefore(), false);
-    } else if (event == QKeySequence::SelectPreviousWord && !head().isEmpty() && startBefore() < head().size()) {
+    } else if (event == QKeySequence::SelectPreviousWord && headSize() > 0 && startBefore() < headSize()) {
         moveTo(startBefore(), true);
-    } else if (event == QKeySequence::MoveToNextWord && !tail().isEmpty() && startAfter() > end - tail().size()) {
+    } else if (event == QKeySequence::MoveToNextWord && tailSize() > 0 && startAfter() > end - tailSize()) {
         moveTo(startAfter(), false);
-    } else if (event == QKeySequence::SelectNextWord && !tail().isEmpty() && startAfter() > end - tail().size()) {
+    } else if (event == QKeySequence::SelectNextWord && tailSize() > 0 && startAfter() > end - tailSize()) {
         moveTo(startAfter(), true);
     } else if ((event == QKeySequence::DeleteStartOfWord
                 || (event->key() == Qt::Key_Backspace && event->modifiers() & Qt::ControlModifier))
-               && (outer || startBefore() < head().size()
+               && (outer || startBefore() < headSize()
                    || (shiftBackspace() && startBefore() == cursor && deletedBeyondWindow()))) {
         deleteTo(startBefore());
-    } else if (event == QKeySequence::DeleteEndOfWord && (outer || startAfter() > end - tail().size())) {
+    } else if (event == QKeySequence::DeleteEndOfWord && (outer || startAfter() > end - tailSize())) {
         deleteTo(startAfter());
     } else if (outer && (event == QKeySequence::Delete || event->key() == Qt::Key_Backspace)) {
         replaceSelection({});
@@ -1078,7 +1092,7 @@ void TsEdit::offerSelection() const
 {
     const auto [from, to] = wholeSelection();
     if (from != to && QGuiApplication::clipboard()->supportsSelection())
-        QGuiApplication::clipboard()->setText(wholePart(from, to), QClipboard::Selection);
+        offerText(wholePieces(from, to), QClipboard::Selection);
 }
 
 QVariant TsEdit::inputMethodQuery(Qt::InputMethodQuery query) const
@@ -1151,14 +1165,14 @@ void TsEdit::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The word is looked for in the whole text, where the line edit looks in
     // the window: a number of millions of digits is one word.
-    const qsizetype at = head().size() + cursorPositionAt(event->position().toPoint());
+    const qsizetype at = headSize() + cursorPositionAt(event->position().toPoint());
     QLineEdit::mouseDoubleClickEvent(event);
     if (!windowed() || event->button() != Qt::LeftButton) {
         afterChange();
         return;
     }
     const QString shown = QLineEdit::text();
-    const auto [start, end] = Pieces({head(), shown, tail()}).wordAt(at);
+    const auto [start, end] = Pieces(m_text, m_start, m_end, shown).wordAt(at);
     moveWindowTo(end, start);
 }
 
@@ -1203,7 +1217,7 @@ void TsEdit::contextMenuEvent(QContextMenuEvent* event)
     };
     const bool undoable = QLineEdit::isUndoAvailable() || !m_undo.isEmpty();
     const bool redoable = QLineEdit::isRedoAvailable() || !m_redo.isEmpty();
-    const bool pastable = !QGuiApplication::clipboard()->text().isEmpty();
+    const bool pastable = !clipboardText(QClipboard::Clipboard).isEmpty();
     redirect("&Undo", undoable, [this] { undoEdit(); });
     redirect("&Redo", redoable, [this] { redoEdit(); });
     redirect("&Paste", pastable, [this] {
@@ -1242,7 +1256,7 @@ void TsEdit::dropEvent(QDropEvent* event)
     }
     // Into a long text, or a long text dropped: inserted where it is
     // dropped, and kept where it came from.
-    const qsizetype position = head().size() + cursorPositionAt(event->position().toPoint());
+    const qsizetype position = headSize() + cursorPositionAt(event->position().toPoint());
     select(position, position);
     replaceSelection(dropped, Joining::Insert, true);
     event->setDropAction(Qt::CopyAction);

@@ -203,7 +203,12 @@ public:
     {
         if (!shown() || startOffset > endOffset)
             return {};
-        return edit()->wholeText().mid(startOffset, endOffset - startOffset);
+        // As QString::mid() over the whole text, of which only the part is
+        // read.
+        const qsizetype size = edit()->wholeSize();
+        const qsizetype from = std::clamp<qsizetype>(startOffset, 0, size);
+        const qsizetype to = std::clamp<qsizetype>(endOffset, 0, size);
+        return from < to ? edit()->wholePart(from, to) : QString();
     }
 
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,

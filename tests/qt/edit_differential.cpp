@@ -501,6 +501,9 @@ const RightDifference kRightDifferences[] = {
      "for some is a selection from -1, before the text's start; the field ends that selection where the redo left "
      "its cursor",
      [](const State& lineEdit) { return lineEdit.selectionStart < 0; }},
+    {"the line edit's redo of typing that it joined to the deletion of a selection (Ctrl+A, Ctrl+X, 5, Ctrl+V, "
+     "Ctrl+Z, Ctrl+Z, Ctrl+Shift+Z) leaves its cursor past the text's end; the field's stays at the end",
+     [](const State& lineEdit) { return lineEdit.cursor > lineEdit.text.size(); }},
 };
 
 bool g_strict = false;
@@ -629,6 +632,11 @@ int main(int argc, char* argv[])
     qsizetype done = 0;
     for (quint64 seed = first; seed <= last || (seconds > 0 && double(clock.elapsed()) < seconds * 1000); ++seed) {
         Generator generator(seed);
+        // The edit keeps a long text in pieces: pieces under one, 100 and
+        // 2^16 characters make the texts of a sequence many pieces, some, or
+        // one, as the seed has it.
+        const qsizetype shortPieces[] = {1, 100, qsizetype(1) << 16};
+        kestrival::skin::PieceText::setShortPiece(shortPieces[seed % 3]);
         QList<Step> sequence;
         qsizetype size = 0;
         for (qsizetype i = 0; i < steps; ++i) {
@@ -642,8 +650,12 @@ int main(int argc, char* argv[])
         if (firstDivergence(sequence, &report) >= 0) {
             const QList<Step> shortest = minimal(sequence);
             (void)firstDivergence(shortest, &report);
-            std::fprintf(out, "DIVERGENCE with seed %llu after %lld steps in all; a shortest sequence:\n",
-                         static_cast<unsigned long long>(seed), static_cast<long long>(done + steps));
+            std::fprintf(out,
+                         "DIVERGENCE with seed %llu (pieces under %lld characters) after %lld steps in all; a shortest "
+                         "sequence:\n",
+                         static_cast<unsigned long long>(seed),
+                         static_cast<long long>(kestrival::skin::PieceText::shortPiece()),
+                         static_cast<long long>(done + steps));
             for (const Step& step : shortest)
                 std::fprintf(out, "  %s\n", qPrintable(describe(step)));
             std::fprintf(out, "%s\n", qPrintable(report));

@@ -173,6 +173,8 @@ private:
 
 void EditTest::initTestCase()
 {
+    // Pieces this short make every long text of the table many pieces.
+    kestrival::skin::PieceText::setShortPiece(7);
     m_plain = new QLineEdit(&m_window);
     m_plain->setGeometry(0, 0, 121, 21);
     m_plain->setMaxLength(std::numeric_limits<int>::max());
@@ -275,6 +277,9 @@ void EditTest::keysActOnTheWholeText_data()
     QTest::newRow("undo, move the window, redo")       << digits << QString() << "Home 5 Ctrl+Z End Ctrl+Shift+Z";
     QTest::newRow("delete to the end, undo")           << digits << QString() << "Home Right*5 Ctrl+K Ctrl+Z";
     QTest::newRow("delete the line, undo")             << digits << QString() << "End Left*5 Ctrl+U Ctrl+Z";
+    // The field's own copy, pasted back: the clipboard holds its pieces.
+    QTest::newRow("copy a long part, paste it twice")  << digits << QString() << "Home Right*10 Shift+End Ctrl+C Home Ctrl+V Ctrl+V 5";
+    QTest::newRow("cut it all, paste, undo, redo")     << words << QString() << "Ctrl+A Ctrl+X 5 Ctrl+V Ctrl+Z Ctrl+Shift+Z End 6";
     // clang-format on
 }
 
