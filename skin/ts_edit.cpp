@@ -957,10 +957,13 @@ bool TsEdit::handleKey(QKeyEvent* event)
     // Where a character key takes the cursor, if that lies beyond the
     // window: a character of many code points (a letter with a long run of
     // marks) may reach past its edge, of which the line edit sees a part.
+    // Left and Right move from the cursor where nothing is selected, or
+    // where they do not end a selection.
     const auto characterBeyondWindow = [&]() -> std::optional<qsizetype> {
         const bool selects = event == QKeySequence::SelectNextChar || event == QKeySequence::SelectPreviousChar;
         const bool forward = event == QKeySequence::MoveToNextChar || event == QKeySequence::SelectNextChar;
-        if (!selects && (cursor != anchor || !(forward || event == QKeySequence::MoveToPreviousChar)))
+        const bool moves = forward || event == QKeySequence::MoveToPreviousChar;
+        if (!selects && (!moves || (cursor != anchor && arrowsEndSelection())))
             return std::nullopt;
         const QString shown = QLineEdit::text();
         const Pieces text(m_text, m_start, m_end, shown);

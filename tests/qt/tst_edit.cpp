@@ -259,6 +259,8 @@ void EditTest::keysActOnTheWholeText_data()
     QTest::newRow("Delete from within long marks")     << pointMarked << QString() << "End Ctrl+Left Del 5";
     QTest::newRow("Right from within long marks")      << pointMarked << QString() << "End Ctrl+Shift+Left Right 5";
     QTest::newRow("Left from within long marks")       << pointMarked << QString() << "End Ctrl+Shift+Left Left 5";
+    QTest::newRow("a selection, Left over long marks") << marked << QString() << "End Shift+Left Left 5";
+    QTest::newRow("a selection, Right over long marks") << QStringLiteral("x") + marked << QString() << "Home Shift+Right Right 5";
     QTest::newRow("Ctrl+Shift+Backspace, long marks")  << marked << QString() << "Home Ctrl+Shift+Backspace 5";
     QTest::newRow("Ctrl+Delete, no word in reach")     << dashes << QString() << "End Type:a Left Ctrl+Shift+Left Ctrl+Del 5";
     QTest::newRow("Ctrl+Backspace, no word in reach")  << dashes << QString() << "Home Right Ctrl+Shift+Right Ctrl+Backspace 5";
@@ -305,10 +307,11 @@ void EditTest::keysActOnTheWholeText()
     // cannot: a character longer than the window shows in part, and after
     // an undo that places the window anew, the line edit's scroll is the
     // one it had before.
-    const QStringList shownApart{QStringLiteral("a letter with a long run of marks"),
-                                 QStringLiteral("Right from within long marks"),
-                                 QStringLiteral("Left from within long marks"), QStringLiteral("Ctrl+Backspace, undo"),
-                                 QStringLiteral("Delete beyond the window, undo")};
+    const QStringList shownApart{
+        QStringLiteral("a letter with a long run of marks"), QStringLiteral("Right from within long marks"),
+        QStringLiteral("Left from within long marks"),       QStringLiteral("Ctrl+Backspace, undo"),
+        QStringLiteral("Delete beyond the window, undo"),    QStringLiteral("a selection, Left over long marks"),
+        QStringLiteral("a selection, Right over long marks")};
     if (!shownApart.contains(QLatin1String(QTest::currentDataTag()))) {
         const auto near = [](qsizetype a, qsizetype b) { return std::abs(a - b) <= 1; };
         QVERIFY2(near(actual.shown.first, expected.shown.first) && near(actual.shown.second, expected.shown.second),
