@@ -551,8 +551,16 @@ struct Difference
     QString inserted;
 };
 
-Difference difference(const QString& before, const QString& after)
+// Where two texts differ: as the replacement of [from, to) of the first,
+// where that was selected and the second is the first with it replaced;
+// else the shortest difference. Typing a blank over a selection that ends
+// in one differs the shortest way by a deletion alone.
+Difference difference(const QString& before, const QString& after, qsizetype from = 0, qsizetype to = 0)
 {
+    const qsizetype kept = before.size() - (to - from);
+    if (from < to && after.size() >= kept && QStringView(after).first(from) == QStringView(before).first(from)
+        && QStringView(after).last(before.size() - to) == QStringView(before).sliced(to))
+        return {from, before.sliced(from, to - from), after.sliced(from, after.size() - kept)};
     qsizetype prefix = 0;
     while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
         ++prefix;
@@ -607,7 +615,8 @@ void TsEdit::keepWindowEdits()
     for (qsizetype i = back.size() - 1; i > 0; --i) {
         const Shown& before = back[i];
         const Shown& after = back[i - 1];
-        const auto [prefix, removed, inserted] = difference(before.text, after.text);
+        const auto [prefix, removed, inserted] = difference(
+            before.text, after.text, std::min(before.cursor, before.anchor), std::max(before.cursor, before.anchor));
         // What the line edit's edit was, as far as what may join it goes.
         Joining joining = Joining::Insert;
         if (inserted.isEmpty() && !removed.isEmpty()) {

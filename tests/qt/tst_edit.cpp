@@ -199,6 +199,7 @@ void EditTest::keysActOnTheWholeText_data()
     const QString sentences
         = QString(kLong / 2, QLatin1Char('1')) + QStringLiteral(".") + QString(kLong / 2, QLatin1Char('2'));
     const QString marked = QStringLiteral("a") + QString(kLong, QChar(0x0301)) + QStringLiteral("b");
+    const QString blanks = QString(kLong, QLatin1Char('1')) + QString(kLong, QLatin1Char(' '));
     // A word starts after the stop, within the character the marks make of it.
     const QString pointMarked = QStringLiteral("1.") + QString(kLong, QChar(0x0301)) + QStringLiteral("2");
     const QString dashes = QStringLiteral("1") + QString(kLong, QLatin1Char('-'));
@@ -279,6 +280,9 @@ void EditTest::keysActOnTheWholeText_data()
     QTest::newRow("undo, move the window, redo")       << digits << QString() << "Home 5 Ctrl+Z End Ctrl+Shift+Z";
     QTest::newRow("delete to the end, undo")           << digits << QString() << "Home Right*5 Ctrl+K Ctrl+Z";
     QTest::newRow("delete the line, undo")             << digits << QString() << "End Left*5 Ctrl+U Ctrl+Z";
+    // Typed over a selection that ends in the same character, which is then
+    // where the shortest difference would put the edit.
+    QTest::newRow("a blank over blanks selected, undo") << blanks << QString() << "Caret:3400 Shift+End Space 5 Ctrl+Z";
     // The field's own copy, pasted back: the clipboard holds its pieces.
     QTest::newRow("copy a long part, paste it twice")  << digits << QString() << "Home Right*10 Shift+End Ctrl+C Home Ctrl+V Ctrl+V 5";
     QTest::newRow("cut it all, paste, undo, redo")     << words << QString() << "Ctrl+A Ctrl+X 5 Ctrl+V Ctrl+Z Ctrl+Shift+Z End 6";
