@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-#ifndef KESTRIVAL_SKIN_PIECE_TEXT_H
-#define KESTRIVAL_SKIN_PIECE_TEXT_H
+#pragma once
 
 #include <QList>
 #include <QString>
@@ -80,5 +79,3 @@ private:
 };
 
 } // namespace kestrival::skin
-
-#endif // KESTRIVAL_SKIN_PIECE_TEXT_H

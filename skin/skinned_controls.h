@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "skin/piece_text.h"
+
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
@@ -8,8 +10,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextEdit>
-
-#include "skin/piece_text.h"
 
 #include <optional>
 #include <utility>
@@ -63,12 +63,13 @@ public:
     // the line edit beneath holds at most about kWindow characters around
     // the cursor, and the rest of the text waits on either side of it, in
     // pieces that the clipboard and the history share; the window moves
-    // with the cursor, and an edit copies no more than the window. The edit behaves as one line edit with
-    // the whole text: the cursor keys, the mouse, selection, clipboard, undo
-    // and redo, and what assistive technology reads and writes act on all of
-    // it. QLineEdit's own text(), setText(), cursor and selection calls see
-    // the window alone; the whole text has the calls below. Undo remembers
-    // the window's edits as one step each time the window moves.
+    // with the cursor, and an edit copies no more than the window. The edit
+    // behaves as one line edit with the whole text: the cursor keys, the
+    // mouse, selection, clipboard, undo and redo, and what assistive
+    // technology reads and writes act on all of it. QLineEdit's own text(),
+    // setText(), cursor and selection calls see the window alone; the whole
+    // text has the calls below. Undo remembers the window's edits as one
+    // step each time the window moves.
     static constexpr qsizetype kWindow = 1024;
 
     // The whole text in one string, and [from, to) of it, both within it:
