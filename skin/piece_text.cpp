@@ -88,15 +88,7 @@ bool PieceText::equals(qsizetype from, QStringView text) const
 
 void PieceText::appendParts(QList<Piece>& pieces, qsizetype from, qsizetype to) const
 {
-    qsizetype start = 0;
-    for (const Piece& piece : m_pieces) {
-        const qsizetype end = start + piece.size;
-        if (end > from && start < to) {
-            const qsizetype first = std::max(from, start) - start;
-            pieces.append({piece.string, piece.offset + first, std::min(to, end) - start - first});
-        }
-        start = end;
-    }
+    forEachPart(from, to, [&pieces](Piece part) { pieces.append(std::move(part)); });
 }
 
 void PieceText::tidy()

@@ -42,15 +42,7 @@ public:
     template<typename Visit>
     void forEachView(qsizetype from, qsizetype to, Visit visit) const
     {
-        qsizetype start = 0;
-        for (const Piece& piece : m_pieces) {
-            const qsizetype end = start + piece.size;
-            if (end > from && start < to) {
-                const qsizetype first = std::max(from, start) - start;
-                visit(piece.view().sliced(first, std::min(to, end) - start - first));
-            }
-            start = end;
-        }
+        forEachPart(from, to, [&visit](const Piece& part) { visit(part.view()); });
     }
 
     // Below this many characters a piece is short. Tests make it small, so
@@ -68,6 +60,20 @@ private:
         QStringView view() const { return QStringView(string).sliced(offset, size); }
     };
 
+    // Each piece's part within [from, to), in order, as a piece of its own.
+    template<typename Visit>
+    void forEachPart(qsizetype from, qsizetype to, Visit visit) const
+    {
+        qsizetype start = 0;
+        for (const Piece& piece : m_pieces) {
+            const qsizetype end = start + piece.size;
+            if (end > from && start < to) {
+                const qsizetype first = std::max(from, start) - start;
+                visit(Piece{piece.string, piece.offset + first, std::min(to, end) - start - first});
+            }
+            start = end;
+        }
+    }
     // Appends the pieces' parts within [from, to).
     void appendParts(QList<Piece>& pieces, qsizetype from, qsizetype to) const;
     // Joins short pieces next to one another, and gives a short piece that

@@ -798,20 +798,10 @@ PieceText TsEdit::wholePieces(qsizetype from, qsizetype to) const
     const QString shown = QLineEdit::text();
     if (windowKept(shown))
         return m_text.sliced(from, to);
-    // The window's text stands at [m_start, shownEnd) of the whole text,
-    // and what follows it in m_text from m_end on.
-    const qsizetype shownEnd = m_start + shown.size();
-    PieceText part;
-    if (from < m_start)
-        part = m_text.sliced(from, std::min(to, m_start));
-    const qsizetype first = std::clamp(from, m_start, shownEnd);
-    const qsizetype last = std::clamp(to, m_start, shownEnd);
-    if (first < last)
-        part.append(PieceText(shown).sliced(first - m_start, last - m_start));
-    const qsizetype shift = m_end - shownEnd;
-    if (to > shownEnd)
-        part.append(m_text.sliced(std::max(from, shownEnd) + shift, to + shift));
-    return part;
+    // As foldWindow() makes it, without the history.
+    PieceText whole = m_text;
+    whole.replace(m_start, m_end, shown);
+    return whole.sliced(from, to);
 }
 
 void TsEdit::copyRange(qsizetype from, qsizetype to) const
