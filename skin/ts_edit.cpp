@@ -97,6 +97,27 @@ bool arrowsEndSelection()
     return ends;
 }
 
+// Whether Ctrl+Backspace and Ctrl+Delete delete only the selection where
+// there is one, and nothing where no word follows the cursor, as the line
+// edits of newer Qt (6.8) do; Qt 6.4's extend the selection by the word
+// from the cursor and delete that, and Ctrl+Delete then deletes the next
+// character. The line edit of the Qt this runs with is asked once.
+bool wordDeletionTakesSelection()
+{
+    static const bool takes = [] {
+        const QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::DeleteEndOfWord);
+        if (keys.isEmpty())
+            return true;
+        QLineEdit probe(QStringLiteral("ab cd"));
+        probe.setSelection(0, 1);
+        const QKeyCombination key = keys.first()[0];
+        QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+        QCoreApplication::sendEvent(&probe, &press);
+        return probe.text() == QLatin1String("b cd");
+    }();
+    return takes;
+}
+
 // Whether the line edit offered a primary selection while it handled an
 // event: what it offers is its window's part, which the whole selection
 // then replaces.
@@ -995,7 +1016,9 @@ bool TsEdit::handleKey(QKeyEvent* event)
         qsizetype from = std::min(position, anchor);
         qsizetype to = std::max(position, anchor);
         Joining joining = Joining::Any;
-        if (from == to && (shiftBackspace() || event->matches(QKeySequence::DeleteEndOfWord))) {
+        if (from == to
+            && (shiftBackspace()
+                || (event->matches(QKeySequence::DeleteEndOfWord) && !wordDeletionTakesSelection()))) {
             const QString shown = QLineEdit::text();
             to = Pieces(m_text, m_start, m_end, shown).graphemeAfter(from);
             joining = Joining::Delete;
@@ -1054,6 +1077,12 @@ bool TsEdit::handleKey(QKeyEvent* event)
         moveTo(startAfter(), false);
     } else if (event == QKeySequence::SelectNextWord && tailSize() > 0 && startAfter() > end - tailSize()) {
         moveTo(startAfter(), true);
+    } else if ((event == QKeySequence::DeleteStartOfWord || event == QKeySequence::DeleteEndOfWord)
+               && cursor != anchor && wordDeletionTakesSelection()) {
+        // Inside the window, the line edit deletes the selection itself.
+        if (!outer)
+            return false;
+        replaceSelection({});
     } else if ((event == QKeySequence::DeleteStartOfWord
                 || (event->key() == Qt::Key_Backspace && event->modifiers() & Qt::ControlModifier))
                && (outer || startBefore() < headSize()

@@ -39,7 +39,7 @@ const ZipFunctions& loadedZipFunctions()
 #elif defined(_WIN32)
     static QLibrary library(QStringLiteral("zip"));
 #else
-    static QLibrary library(QStringLiteral("zip"), 4);
+    static QLibrary library(QStringLiteral("zip"), KESTRIVAL_LIBZIP_SOVERSION);
 #endif
     static const ZipFunctions functions = [] {
         ZipFunctions resolved;

@@ -128,18 +128,23 @@ private:
 
 // What assistive technology reads of an error box: an alert whose value is
 // the message, where Qt's view of a message box gives the text it shows.
+// Qt asks for the view while the QMessageBox part of a box is being built,
+// before it is a FittingMessageBox, and keeps what it got: so every message
+// box gets this view, which tells an error box by its type when it is read.
 class AccessibleErrorBox : public QAccessibleWidget
 {
 public:
-    explicit AccessibleErrorBox(FittingMessageBox* box)
+    explicit AccessibleErrorBox(QMessageBox* box)
         : QAccessibleWidget(box, QAccessible::AlertMessage)
     { }
 
     QString text(QAccessible::Text kind) const override
     {
-        if (kind == QAccessible::Value)
-            return static_cast<const FittingMessageBox*>(widget())->message();
-        return QAccessibleWidget::text(kind);
+        if (kind != QAccessible::Value)
+            return QAccessibleWidget::text(kind);
+        if (const auto* box = dynamic_cast<const FittingMessageBox*>(widget()))
+            return box->message();
+        return static_cast<const QMessageBox*>(widget())->text();
     }
 };
 
@@ -147,7 +152,7 @@ public:
 
 QAccessibleInterface* accessibleErrorBox(QObject* object)
 {
-    if (auto* box = dynamic_cast<FittingMessageBox*>(object))
+    if (auto* box = qobject_cast<QMessageBox*>(object))
         return new AccessibleErrorBox(box);
     return nullptr;
 }

@@ -33,8 +33,9 @@ using ErrorPresenter = std::function<void(const ErrorBox& box, QWidget* owner)>;
 // where all of it would not fit.
 void showMessageBox(const ErrorBox& box, QWidget* owner);
 
-// The accessible view of a box that showMessageBox() shows, or null for any
-// other object. The toolkit installs it with its other views.
+// The accessible view of a message box, whose value is the message where
+// showMessageBox() shows it, or null for any other object. The toolkit
+// installs it with its other views.
 QAccessibleInterface* accessibleErrorBox(QObject* object);
 
 // The longest quoted text a box shows in full; longer ones are cut with an

@@ -18,7 +18,11 @@
 # working folder's real path to find its presets, and reads every "\" in
 # it as a folder separator; the scripts refuse such a checkout.
 #
-# Afterwards $PWD is the way in.
+# Afterwards $PWD is the way in, and $KESTRIVAL_CHECKOUT the checkout's real
+# folder. The scripts build through
+# kestrival_configure, which finds a build folder that a moved or renamed
+# checkout left behind and makes it anew, and lets one build of a preset run
+# at a time in the checkout.
 
 # Sets the variable named NAME to the first of the characters above that
 # TEXT holds, or to nothing.
@@ -45,10 +49,51 @@ kestrival_character_name() {
     esac
 }
 
+# Stops the script with one sentence on standard error.
+kestrival_fail() {
+    echo "error: $*" >&2
+    exit 1
+}
+
+# HOME names the caches and the links' folder. Where the environment has
+# none (a service, env -i), it is the user's home from the password
+# database.
+kestrival_find_home() {
+    [[ -n ${HOME:-} ]] && return
+    HOME=$(getent passwd "$(id -u)" | cut -d: -f6)
+    [[ -n $HOME ]] ||
+        kestrival_fail "HOME is not set and the user $(id -un) has no home folder; set HOME (or XDG_CACHE_HOME) to a writable folder and run this again."
+    export HOME
+}
+
+# Makes the folder FOLDER, or stops naming the variable VARIABLE that
+# chooses another.
+kestrival_make_folder() {
+    local folder=$1 variable=$2
+    mkdir -p "$folder" 2>/dev/null && [[ -w $folder ]] ||
+        kestrival_fail "the folder $folder cannot be made or written (is the home folder read-only?); set $variable to a writable folder and run this again."
+}
+
+# The build folders are the checkout's own: a checkout the user cannot write
+# (a read-only mount), or one whose build/ another user owns (an earlier run
+# through sudo), cannot be built in.
+kestrival_check_writable() {
+    local checkout=$1 probe
+    if [[ -e build && ! -O build ]]; then
+        kestrival_fail "the folder $checkout/build belongs to $(stat -c %U build), not to $(id -un) (an earlier run as another user, such as through sudo, made it); remove it as that user (sudo rm -rf build) and run this again as yourself."
+    fi
+    probe=$(mktemp -p "$checkout" .kestrival-write-probe.XXXXXX 2>/dev/null) ||
+        kestrival_fail "the checkout $checkout is read-only, so it cannot hold its build folders; clone it into a writable folder (git clone $checkout ~/kestrival) and run this there."
+    rm -f "$probe"
+}
+
 kestrival_enter_checkout() {
     local checkout character links link unusable
     checkout=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd) || return 1
     cd "$checkout" || return 1
+    KESTRIVAL_CHECKOUT=$(pwd -P)
+    kestrival_find_home
+    kestrival_check_writable "$checkout"
     if [[ $checkout == *\\* ]]; then
         echo "error: the checkout's folder $checkout holds \"\\\", which CMake reads as a folder separator in any path it finds the checkout by, so move or clone the checkout into a folder whose path has no \"\\\" and run this again." >&2
         exit 1
@@ -65,11 +110,66 @@ kestrival_enter_checkout() {
         exit 1
     fi
     if [[ ! -L $link || $(readlink "$link") != "$checkout" ]]; then
-        mkdir -p "$links" && ln -sfn "$checkout" "$link" || exit 1
+        kestrival_make_folder "$links" KESTRIVAL_LINKS_DIR
+        ln -sfn "$checkout" "$link" || exit 1
     fi
     echo "note: this checkout's folder holds $(kestrival_character_name "$character"), which CMake cannot build in; building through the link $link" >&2
     cd "$link" || exit 1
     export PWD
+}
+
+# For a script that takes no arguments: --help prints USAGE and exits, any
+# other argument prints it on standard error and exits with status 2.
+# Usage: kestrival_no_arguments USAGE "$@"
+kestrival_no_arguments() {
+    local usage=$1
+    shift
+    (($#)) || return 0
+    if [[ $1 == --help || $1 == -h ]] && (($# == 1)); then
+        printf '%s\n' "$usage"
+        exit 0
+    fi
+    printf 'error: unknown argument "%s"\n%s\n' "$1" "$usage" >&2
+    exit 2
+}
+
+# Configures the build folder of the preset PRESET and builds it (cmake
+# --build --preset, with the options that follow), the one build of that preset in this
+# checkout at a time: another one waits, and says so. A build folder that
+# the checkout had under another path (it was moved, renamed or reached
+# through another link) is made anew: CMake refuses to reuse it.
+kestrival_build() {
+    local preset=$1 folder cached lock
+    shift
+    folder=build/$preset
+    mkdir -p build
+    exec {lock}>"build/.$preset.lock"
+    if ! flock -n "$lock"; then
+        echo "note: waiting for another build of $folder in this checkout to finish" >&2
+        flock "$lock"
+    fi
+    cached=$(sed -n 's/^CMAKE_CACHEFILE_DIR:INTERNAL=//p' "$folder/CMakeCache.txt" 2>/dev/null) || true
+    if [[ -n $cached && $cached != "$PWD/$folder" ]]; then
+        echo "note: $folder was built where the checkout was before ($cached); building it anew" >&2
+        rm -rf "$folder"
+    fi
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" "$@"
+    exec {lock}>&-
+}
+
+# Where a script runs as root through sudo, it has installed what it needs
+# by now: the rest runs as the user who ran sudo, so the build stays theirs.
+# Usage: kestrival_drop_sudo SCRIPT ARGUMENTS...
+kestrival_drop_sudo() {
+    local script=$1 home
+    shift
+    ((EUID == 0)) && [[ -n ${SUDO_UID:-} && $SUDO_UID != 0 ]] || return 0
+    home=$(getent passwd "$SUDO_UID" | cut -d: -f6)
+    echo "note: installed as root; building as ${SUDO_USER:-user $SUDO_UID}" >&2
+    exec setpriv --reuid="$SUDO_UID" --regid="${SUDO_GID:-$SUDO_UID}" --init-groups \
+        env -u SUDO_UID -u SUDO_GID -u SUDO_USER -u SUDO_COMMAND HOME="$home" USER="${SUDO_USER:-}" LOGNAME="${SUDO_USER:-}" \
+        "$KESTRIVAL_CHECKOUT/$script" "$@"
 }
 
 kestrival_enter_checkout

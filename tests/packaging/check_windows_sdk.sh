@@ -55,6 +55,7 @@ for ((i = 0; i < ${#args[@]}; i++)); do
 done
 if [[ -n ${prefix:-} ]]; then
     echo "configure $prefix" >>"$STUB_DIR/calls"
+    printf '%s\n%s\n' "$PWD" "$(pwd -P)" >>"$STUB_DIR/folders"
     mkdir -p "$build"
     echo "$prefix" >"$build/prefix"
 fi
@@ -95,5 +96,28 @@ printf '%s\n' qt6-base=6.4.2+dfsg-100 libzip=1.7.3-1 >"$out/mirror"
 "$script" >/dev/null 2>"$out/gone.log" && fail "a version the mirror lacks: the run succeeded"
 grep -q "no source of qt6-base 6.4.2+dfsg-99" "$out/gone.log" || fail "a version the mirror lacks: said $(cat "$out/gone.log")"
 grep -q '^configure\|^source qt6-base$' "$out/calls" && fail "a version the mirror lacks: still built ($(cat "$out/calls"))"
+
+# A checkout reached through a link (its folder holds "#"): the libraries
+# build from a working folder that is its own real path, as Qt's build
+# resolves paths relative to it; and no path handed to CMake climbs out of
+# the link with "..".
+checkout="$out/checkouts/a#b/kestrival"
+mkdir -p "$checkout/scripts/lib" "$checkout/cmake"
+cp "$script" "$checkout/scripts/"
+cp "$(dirname "$script")/lib/"*.sh "$checkout/scripts/lib/"
+cp "$(dirname "$script")/../cmake/mingw-w64-x86_64.cmake" "$checkout/cmake/"
+rm -rf "$KESTRIVAL_CACHE_DIR"/qt6-base-* "$KESTRIVAL_CACHE_DIR"/libzip-*
+printf '%s\n' qt6-base=6.4.2+dfsg-99 libzip=1.7.3-1 >"$out/lists"
+cp "$out/lists" "$out/mirror"
+: >"$out/calls"
+: >"$out/folders"
+KESTRIVAL_LINKS_DIR=$out/links "$checkout/scripts/windows-sdk" >/dev/null 2>"$out/linked.log" ||
+    fail "through a link: status $? ($(cat "$out/linked.log"))"
+mapfile -t folders <"$out/folders"
+((${#folders[@]} == 4)) || fail "through a link: CMake configured ${#folders[@]} / 2 times ($(cat "$out/linked.log"))"
+for ((i = 0; i + 1 < ${#folders[@]}; i += 2)); do
+    [[ ${folders[i]} == "${folders[i + 1]}" ]] ||
+        fail "through a link: CMake ran in ${folders[i]}, whose real path is ${folders[i + 1]}"
+done
 
 finish "windows-sdk"

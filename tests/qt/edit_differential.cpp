@@ -192,7 +192,9 @@ public:
 
     void activate()
     {
-        QApplication::setActiveWindow(&m_window);
+        m_window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&m_window))
+            qWarning("the differential's window did not become active");
         if (!m_edit->hasFocus() && !m_window.focusWidget())
             m_edit->setFocus();
     }

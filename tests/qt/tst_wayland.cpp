@@ -3,6 +3,7 @@
 // with its caption and client size, and a calculation fills its lists.
 // tests/e2e/wayland_e2e.sh runs it under a headless weston.
 #include "skin/skinned_controls.h"
+#include "tests/support/try_compare.h"
 #include "toolkit/application.h"
 #include "ui/Unit2.h"
 
@@ -29,7 +30,7 @@ private slots:
         form.sEdit1->setText(QStringLiteral("0"));
         form.sEdit2->setText(QStringLiteral("1000"));
         QTest::mouseClick(form.sButton1, Qt::LeftButton);
-        QTRY_COMPARE(form.sMemo3->toPlainText(), QStringLiteral("1 Альф\n0 Бетт\n0 Гамм\n0 Дельт\n"));
+        KESTRIVAL_TRY_COMPARE(form.sMemo3->toPlainText(), QStringLiteral("1 Альф\n0 Бетт\n0 Гамм\n0 Дельт\n"));
         QVERIFY(form.sMemo1->isVisible());
     }
 };

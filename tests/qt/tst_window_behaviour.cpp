@@ -3,6 +3,7 @@
 // rejected run.
 #include "skin/skinned_controls.h"
 #include "tests/support/lacking.h"
+#include "tests/support/try_compare.h"
 #include "tests/support/window_test.h"
 #include "toolkit/application.h"
 
@@ -52,9 +53,9 @@ QStringList WindowBehaviourTest::tabCycle()
 void WindowBehaviourTest::tabCycleBeforeAndAfterTheFirstCalculation()
 {
     m_form->show();
-    QApplication::setActiveWindow(m_form.get());
+    m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    QTRY_COMPARE(QApplication::focusWidget(), m_form->sEdit1);
+    KESTRIVAL_TRY_COMPARE(QApplication::focusWidget(), m_form->sEdit1);
 
     const QStringList before
         = {"sEdit2",     "sButton1",   "sCheckBox1", "sEdit3", "sCheckBox2", "sEdit4", "sCheckBox3",
@@ -163,11 +164,11 @@ void WindowBehaviourTest::enterInARankFieldCalculatesNothing()
     QVERIFY(!m_form->sMemo1->isVisibleTo(m_form.get()));
     // The button itself takes Space and Enter.
     QTest::keyClick(m_form->sButton1, Qt::Key_Space);
-    QTRY_COMPARE(clicks.count(), 1);
+    KESTRIVAL_TRY_COMPARE(clicks.count(), 1);
     QTest::keyClick(m_form->sButton1, Qt::Key_Return);
-    QTRY_COMPARE(clicks.count(), 2);
+    KESTRIVAL_TRY_COMPARE(clicks.count(), 2);
     QTest::keyClick(m_form->sButton1, Qt::Key_Enter, Qt::KeypadModifier);
-    QTRY_COMPARE(clicks.count(), 3);
+    KESTRIVAL_TRY_COMPARE(clicks.count(), 3);
     // With Ctrl or Alt held, Enter is not for the button.
     QTest::keyClick(m_form->sButton1, Qt::Key_Return, Qt::ControlModifier);
     QTest::qWait(50);
