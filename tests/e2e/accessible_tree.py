@@ -21,12 +21,23 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
 
+def role_name(node):
+    """The role's name, the same under every version of AT-SPI: at-spi2-core
+    2.56 (Debian 13) names the push button "button" where 2.46 (Debian 12)
+    names it "push button", by get_role_name() and in the enumeration alike."""
+    role = node.get_role()
+    if role == Atspi.Role.PUSH_BUTTON:
+        return "push button"
+    return role.value_nick.replace("-", " ")
+
+
 def walk(node, depth, lines, found):
-    line = "%s%s\t%s" % ("  " * depth, node.get_role_name(), node.get_name())
+    role = role_name(node)
+    line = "%s%s\t%s" % ("  " * depth, role, node.get_name())
     if not node.get_state_set().contains(Atspi.StateType.SHOWING):
         line += "\thidden"
     lines.append(line)
-    found.setdefault((node.get_role_name(), node.get_name()), node)
+    found.setdefault((role, node.get_name()), node)
     for index in range(node.get_child_count()):
         child = node.get_child_at_index(index)
         if child is not None:

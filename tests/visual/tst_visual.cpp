@@ -10,11 +10,14 @@
 #include <QCursor>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QVersionNumber>
 
 using kestrival::toolkit::Application;
 using kestrival::ui::TForm2;
@@ -26,8 +29,15 @@ using kestrival::ui::TForm2;
 // fails the test; the actual image and a diff image (differing pixels in red
 // over a faded copy) are written to KESTRIVAL_VISUAL_OUTPUT.
 //
+// The references in reference/ were made under Qt 6.4. Where a later Qt's
+// own drawing differs (Qt 6.8's Fusion style draws the scroll bars' arrow
+// buttons and edges otherwise), that Qt has references of its own in
+// reference/qt-MAJOR.MINOR, looked at zoomed in, for the images that differ;
+// the others are the same under both.
+//
 // To remake the references after a change that was looked at and judged
 // right: KESTRIVAL_VISUAL_UPDATE=1 ctest -R visual, then look at every image.
+// Under a Qt that has references of its own, those are written.
 namespace {
 
 // A pixel differs when a channel is off by more than this; a tile of
@@ -127,7 +137,10 @@ void VisualTest::windowLooksAsJudged()
     }
 
     const QString name = QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".png");
-    const QString referencePath = QStringLiteral(KESTRIVAL_SOURCE_DIR "/tests/visual/reference/") + name;
+    const QString references = QStringLiteral(KESTRIVAL_SOURCE_DIR "/tests/visual/reference/");
+    const QVersionNumber qt = QLibraryInfo::version();
+    const QString ownPath = references + QStringLiteral("qt-%1.%2/").arg(qt.majorVersion()).arg(qt.minorVersion()) + name;
+    const QString referencePath = QFileInfo::exists(ownPath) ? ownPath : references + name;
     const auto grab
         = [&form] { return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32); };
     if (qEnvironmentVariableIntValue("KESTRIVAL_VISUAL_UPDATE") == 1) {
