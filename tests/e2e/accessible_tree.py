@@ -68,12 +68,12 @@ def paste(node, text):
     # The field takes the focus from the client, the window the keyboard's
     # from the X server; Ctrl+A and Ctrl+V then replace what it holds.
     subprocess.run(["xclip", "-selection", "clipboard"], input=text.encode(), check=True)
-    node.grab_focus()
+    Atspi.Component.grab_focus(node)
     window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Kestrival v 2\\.1$"],
                             capture_output=True, text=True, check=True).stdout.split()[0]
     subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "ctrl+a", "ctrl+v"], check=True)
     deadline = time.monotonic() + 10
-    while node.get_character_count() != len(text) and time.monotonic() < deadline:
+    while Atspi.Text.get_character_count(node) != len(text) and time.monotonic() < deadline:
         time.sleep(0.1)
 
 
@@ -94,12 +94,12 @@ if len(sys.argv) > 2:
         if pasted:
             paste(node, text)
         else:
-            node.set_text_contents(text)
-        count = node.get_character_count()
-        read = node.get_text(0, count)
+            Atspi.EditableText.set_text_contents(node, text)
+        count = Atspi.Text.get_character_count(node)
+        read = Atspi.Text.get_text(node, 0, count)
         if count != len(text) or read != text:
             sys.exit("%s set to %d characters reads %d: %.40r..." % (field, len(text), count, read))
-    button.do_action(0)
+    Atspi.Action.do_action(button, 0)
     deadline = time.monotonic() + 10
     after = before
     while after == before and time.monotonic() < deadline:
