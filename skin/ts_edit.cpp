@@ -125,9 +125,10 @@ class PrimaryWatch
 {
 public:
     PrimaryWatch()
-        : m_connection(
-            QObject::connect(QGuiApplication::clipboard(), &QClipboard::selectionChanged, [this] { m_offered = true; }))
-    { }
+    {
+        const auto offered = [this] { m_offered = true; };
+        m_connection = QObject::connect(QGuiApplication::clipboard(), &QClipboard::selectionChanged, offered);
+    }
     ~PrimaryWatch() { QObject::disconnect(m_connection); }
     PrimaryWatch(const PrimaryWatch&) = delete;
     PrimaryWatch& operator=(const PrimaryWatch&) = delete;
@@ -1017,8 +1018,7 @@ bool TsEdit::handleKey(QKeyEvent* event)
         qsizetype to = std::max(position, anchor);
         Joining joining = Joining::Any;
         if (from == to
-            && (shiftBackspace()
-                || (event->matches(QKeySequence::DeleteEndOfWord) && !wordDeletionTakesSelection()))) {
+            && (shiftBackspace() || (event->matches(QKeySequence::DeleteEndOfWord) && !wordDeletionTakesSelection()))) {
             const QString shown = QLineEdit::text();
             to = Pieces(m_text, m_start, m_end, shown).graphemeAfter(from);
             joining = Joining::Delete;
@@ -1077,8 +1077,8 @@ bool TsEdit::handleKey(QKeyEvent* event)
         moveTo(startAfter(), false);
     } else if (event == QKeySequence::SelectNextWord && tailSize() > 0 && startAfter() > end - tailSize()) {
         moveTo(startAfter(), true);
-    } else if ((event == QKeySequence::DeleteStartOfWord || event == QKeySequence::DeleteEndOfWord)
-               && cursor != anchor && wordDeletionTakesSelection()) {
+    } else if ((event == QKeySequence::DeleteStartOfWord || event == QKeySequence::DeleteEndOfWord) && cursor != anchor
+               && wordDeletionTakesSelection()) {
         // Inside the window, the line edit deletes the selection itself.
         if (!outer)
             return false;

@@ -139,7 +139,8 @@ void VisualTest::windowLooksAsJudged()
     const QString name = QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".png");
     const QString references = QStringLiteral(KESTRIVAL_SOURCE_DIR "/tests/visual/reference/");
     const QVersionNumber qt = QLibraryInfo::version();
-    const QString ownPath = references + QStringLiteral("qt-%1.%2/").arg(qt.majorVersion()).arg(qt.minorVersion()) + name;
+    const QString ownPath
+        = references + QStringLiteral("qt-%1.%2/").arg(qt.majorVersion()).arg(qt.minorVersion()) + name;
     const QString referencePath = QFileInfo::exists(ownPath) ? ownPath : references + name;
     const auto grab
         = [&form] { return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32); };
