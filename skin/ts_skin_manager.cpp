@@ -114,7 +114,7 @@ void TsSkinManager::setSkinName(const QString& name)
 // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
 void TsSkinManager::loaded()
 {
-    if (hasSkin())
+    if (m_look)
         QApplication::setStyle(new SkinStyle(*m_look));
 }
 // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)

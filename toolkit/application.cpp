@@ -111,7 +111,7 @@ void showException(const std::exception& error) noexcept
         } else {
             showMessageBox(describeError(error, executableTitle()), errorBoxOwner(nullptr));
         }
-    } catch (...) {
+    } catch (...) { // NOLINT(bugprone-empty-catch)
         // Nothing is left to show it with; the message loop goes on.
     }
 }

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <type_traits>
 
 namespace kestrival::ui {
@@ -108,8 +109,13 @@ QString fromUtf16(std::u16string_view text) { return QString::fromUtf16(text.dat
 
 QString fromLatin1(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
-// The caption that the bonus inputs' table gives the control.
-QString bonusCaption(const char* control) { return fromUtf16(calc::bonusControl(control)->caption); }
+// The caption that the bonus inputs' table gives the control (every control
+// the window asks for is in the table).
+QString bonusCaption(const char* control)
+{
+    const std::optional<calc::BonusControl> found = calc::bonusControl(control);
+    return found ? fromUtf16(found->caption) : QString();
+}
 
 skin::TsCheckBox* checkBox(QWidget* form, const char* name, QRect rect, const QString& caption)
 {

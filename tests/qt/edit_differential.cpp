@@ -104,7 +104,8 @@ QString describe(const Step& step)
     case Step::SetText:
         return QStringLiteral("set text ") + spelled(step.text);
     case Step::Key: {
-        const QKeySequence key(QKeyCombination(step.modifiers, Qt::Key(step.key == Qt::Key_unknown ? 0 : step.key)));
+        const int code = step.key == Qt::Key_unknown ? 0 : step.key;
+        const QKeySequence key(QKeyCombination::fromCombined(static_cast<int>(step.modifiers.toInt()) | code));
         return QStringLiteral("key ") + key.toString(QKeySequence::PortableText)
             + (step.text.isEmpty() ? QString() : QStringLiteral(" typing ") + spelled(step.text));
     }

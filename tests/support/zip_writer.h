@@ -3,6 +3,7 @@
 
 #include <zip.h>
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,10 +16,16 @@ inline std::string zipOf(const std::vector<std::pair<std::string, std::string>>&
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (buffer == nullptr)
+        throw std::runtime_error("libzip made no buffer");
     zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    if (archive == nullptr)
+        throw std::runtime_error("libzip opened no archive in the buffer");
     zip_source_keep(buffer);
     for (const auto& [name, content] : files) {
         zip_source_t* data = zip_source_buffer(archive, content.data(), content.size(), 0);
+        if (data == nullptr)
+            throw std::runtime_error("libzip made no source for " + name);
         zip_file_add(archive, name.c_str(), data, ZIP_FL_OVERWRITE);
     }
     zip_close(archive);

@@ -26,6 +26,7 @@ CalculationInput ranks(std::u16string now, std::u16string promotion)
 std::vector<std::u16string> linesOf(const CalculationResult& result, ResultList list)
 {
     std::vector<std::u16string> lines;
+    lines.reserve(result.lineCount(list));
     for (std::size_t i = 0; i < result.lineCount(list); ++i)
         lines.emplace_back(result.line(list, i));
     return lines;

@@ -42,6 +42,10 @@ int wmain(int argc, wchar_t* argv[])
         std::fputws(L"usage: kestrival_show_command_probe OUTPUT_FILE SHOW_COMMAND TITLE PROGRAM\n", stderr);
         return 2;
     }
+    // The client area in device pixels: Windows (8.1 on) and Wine (10 on)
+    // give a process that is not DPI aware the sizes of DPI-aware windows
+    // scaled to 96 dpi.
+    SetProcessDPIAware();
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The Windows program's look, to the pixel: installs the setup program
 # silently into a fresh Wine prefix under an Xvfb of the test's own, with
-# Debian 12's Wine and only Wine's own fonts, then shows the installed
+# the Wine of Debian 12 or 13 and only Wine's own fonts, then shows the installed
 # kestrival.exe in both looks (the "Elegant" skin, and the standard look
 # with the skin folder taken away), at start and after a calculation typed
 # in with xdotool, and compares each shot of the window with its reference
@@ -13,7 +13,7 @@
 # right: KESTRIVAL_VISUAL_UPDATE=1 ctest --preset windows -R windows.visual,
 # then look at every image, zoomed in, before committing it.
 # Usage: visual_test.sh SETUP_EXE OUTPUT_DIR. Exits 77 (skipped) where a tool
-# or the pinned Wine is missing, unless CI=true.
+# or the references of the installed Wine are missing, unless CI=true.
 set -uo pipefail
 
 setup=$1
@@ -25,10 +25,16 @@ mkdir -p "$out"
 source "$here/../support/wine_session.sh"
 require_tools compare convert
 
-# The references hold what this Wine draws; another draws text otherwise.
-pinned=8.0~repack-4
+# The references hold what one Wine draws; another draws text otherwise.
+# reference/ holds Debian 12's Wine's, reference/wine-VERSION Debian 13's
+# (and any other Wine's whose images were made and looked at).
 wine_version=$(dpkg-query -W -f='${Version}' wine 2>/dev/null)
-[[ "$wine_version" == "$pinned" ]] || lacking "Debian 12's Wine $pinned is not installed (found '${wine_version}')"
+if [[ $wine_version != 8.0~repack-4 ]]; then
+    references=$here/reference/wine-$wine_version
+    [[ -d $references || ${KESTRIVAL_VISUAL_UPDATE:-} == 1 ]] ||
+        lacking "no reference images for Wine '$wine_version' (there are for Debian 12's and Debian 13's)"
+    mkdir -p "$references"
+fi
 
 # A pixel differs when a channel is off by more than 10 %; a shot fails
 # when more than this many pixels do (fewer than the 13 of a text cursor).
