@@ -19,10 +19,9 @@
 # it as a folder separator; the scripts refuse such a checkout.
 #
 # Afterwards $PWD is the way in, and $KESTRIVAL_CHECKOUT the checkout's real
-# folder. The scripts build through
-# kestrival_configure, which finds a build folder that a moved or renamed
-# checkout left behind and makes it anew, and lets one build of a preset run
-# at a time in the checkout.
+# folder. The scripts build through kestrival_build, which makes anew a
+# build folder that a moved or renamed checkout left behind, and lets one
+# build of a preset run at a time in the checkout.
 
 # Sets the variable named NAME to the first of the characters above that
 # TEXT holds, or to nothing.
@@ -134,10 +133,11 @@ kestrival_no_arguments() {
 }
 
 # Configures the build folder of the preset PRESET and builds it (cmake
-# --build --preset, with the options that follow), the one build of that preset in this
-# checkout at a time: another one waits, and says so. A build folder that
-# the checkout had under another path (it was moved, renamed or reached
-# through another link) is made anew: CMake refuses to reuse it.
+# --build --preset, with the options that follow), the one build of that
+# preset in this checkout at a time: another one waits, and says so. A
+# build folder that the checkout had under another path (it was moved,
+# renamed or reached through another link) is made anew: CMake refuses to
+# reuse it.
 kestrival_build() {
     local preset=$1 folder cached lock
     shift

@@ -28,18 +28,24 @@ stop_started() {
 # How long a server (Xvfb, weston) may take to start on a loaded machine.
 start_timeout=30
 
-# A private runtime folder, as Qt wants it, and a UTF-8 locale. The sockets
-# of the accessibility bus and of a compositor live in it, and a socket's
-# path holds at most 107 bytes: so it is a short folder under /tmp, never
-# one inside a build tree that may be deep. Its name comes from the test's
-# output folder, so a run that was killed leaves its folder to the next
-# run, which makes it afresh. Usage: private_session OUTPUT_DIR
+# A private runtime folder, as Qt wants it, a UTF-8 locale and no desktop
+# portal. The sockets of the accessibility bus and of a compositor live in
+# the folder, and a socket's path holds at most 107 bytes: so it is a short
+# folder under /tmp, never one inside a build tree that may be deep. Its
+# name comes from the test's output folder, so a run that was killed leaves
+# its folder to the next run, which makes it afresh.
+# Usage: private_session OUTPUT_DIR
 private_session() {
     private_runtime=/tmp/kestrival-$(printf '%s' "$1" | sha256sum | cut -c1-16)
     rm -rf "$private_runtime"
     mkdir -m 700 "$private_runtime" || fail_now "cannot make $private_runtime"
     export XDG_RUNTIME_DIR=$private_runtime
     export LC_ALL=C.UTF-8
+    # Nothing of the desktop's portal: Qt 6.8 asks it for its screenshot
+    # service as the platform starts, and leaves the call's watcher behind
+    # where no answer comes before the program ends, which LeakSanitizer
+    # then reports.
+    export QT_NO_XDG_DESKTOP_PORTAL=1
 }
 
 # Starts an Xvfb of its own on a free display, adds its process to pids and
