@@ -7,8 +7,9 @@ prints the tree, sets the text field named FIELD to each TEXT in turn (as
 a screen reader's user does, through the editable text interface) and reads
 it back through the text interface, where it must be TEXT exactly (with
 "paste:" before FIELD, TEXT is pasted into it with the keys instead), presses
-the button through its action, waits until the tree shows something new (up
-to ten seconds) and prints the tree again, after a line "--- after". The
+the button through its action, waits until the tree shows something new and
+holds still (up to ten seconds) and prints the tree again, after a line
+"--- after". The
 second reading comes from the same connection, so it sees only what the
 application announced. Usage: accessible_tree.py NAME [BUTTON [[paste:]FIELD=TEXT...]]"""
 import subprocess
@@ -100,14 +101,22 @@ if len(sys.argv) > 2:
         if count != len(text) or read != text:
             sys.exit("%s set to %d characters reads %d: %.40r..." % (field, len(text), count, read))
     Atspi.Action.do_action(button, 0)
+    # The application announces its changes one control at a time: the
+    # reading is taken once the tree has changed and then held still for
+    # half a second.
     deadline = time.monotonic() + 10
     after = before
-    while after == before and time.monotonic() < deadline:
+    changed = time.monotonic()
+    while time.monotonic() < deadline:
         # Events reach this connection only while it takes them in.
         context = GLib.MainContext.default()
         while context.pending():
             context.iteration(False)
         time.sleep(0.1)
-        after, _ = tree(app)
+        now, _ = tree(app)
+        if now != after:
+            after, changed = now, time.monotonic()
+        elif after != before and time.monotonic() - changed >= 0.5:
+            break
     print("--- after")
     print("\n".join(after))
