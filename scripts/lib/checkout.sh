@@ -94,8 +94,7 @@ kestrival_enter_checkout() {
     kestrival_find_home
     kestrival_check_writable "$checkout"
     if [[ $checkout == *\\* ]]; then
-        echo "error: the checkout's folder $checkout holds \"\\\", which CMake reads as a folder separator in any path it finds the checkout by, so move or clone the checkout into a folder whose path has no \"\\\" and run this again." >&2
-        exit 1
+        kestrival_fail "the checkout's folder $checkout holds \"\\\", which CMake reads as a folder separator in any path it finds the checkout by, so move or clone the checkout into a folder whose path has no \"\\\" and run this again."
     fi
     kestrival_find_unbuildable character "$checkout"
     [[ -n $character ]] || return 0
@@ -105,8 +104,7 @@ kestrival_enter_checkout() {
     link=$links/$(printf '%s' "$checkout" | sha256sum | cut -c1-16)
     kestrival_find_unbuildable unusable "$link"
     if [[ -n $unusable ]]; then
-        echo "error: this checkout's folder holds $(kestrival_character_name "$character"), which CMake cannot build in, and the folder $links, where a link to it would go, holds $(kestrival_character_name "$unusable"); set KESTRIVAL_LINKS_DIR to a folder without either and run this again." >&2
-        exit 1
+        kestrival_fail "this checkout's folder holds $(kestrival_character_name "$character"), which CMake cannot build in, and the folder $links, where a link to it would go, holds $(kestrival_character_name "$unusable"); set KESTRIVAL_LINKS_DIR to a folder without either and run this again."
     fi
     if [[ ! -L $link || $(readlink "$link") != "$checkout" ]]; then
         kestrival_make_folder "$links" KESTRIVAL_LINKS_DIR
