@@ -72,7 +72,7 @@ void Application::initialize()
     icon.setAutoDetectImageFormat(false);
     if (const QImage image = icon.read(); !image.isNull())
         setWindowIcon(QIcon(QPixmap::fromImage(image)));
-    ensureFontFamily(QStringLiteral("Tahoma"));
+    ensureFontFamily(windowFontDesign());
     installAccessibleViews();
 }
 

@@ -10,18 +10,91 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <utility>
 
 namespace kestrival::toolkit {
 
-void ensureFontFamily(const QString& family)
+FontDesign windowFontDesign() { return {QStringLiteral("Tahoma"), 11, 13}; }
+
+QStringList wineFontFolders()
 {
-    if (QFontDatabase::hasFamily(family))
-        return;
-    // Where Debian's fonts-wine puts its fonts.
-    const QDir folder(QStringLiteral("/usr/share/wine/fonts"));
-    const QString pattern = family.toLower() + QStringLiteral("*.ttf");
-    for (const QString& file : folder.entryList({pattern}, QDir::Files))
-        QFontDatabase::addApplicationFont(folder.filePath(file));
+#ifdef _WIN32
+    // Wine gives each program its data folder in the NT form \??\Z:\....
+    QString data = qEnvironmentVariable("WINEDATADIR");
+    if (data.isEmpty())
+        return {};
+    if (data.startsWith(u"\\??\\"))
+        data.remove(0, 4);
+    return {QDir::fromNativeSeparators(data) + QStringLiteral("/fonts")};
+#else
+    return {QStringLiteral("/usr/share/wine/fonts")};
+#endif
+}
+
+namespace {
+
+// The families tried first where the designed one is missing: those that
+// desktops commonly draw their interface in.
+const QStringList& commonFamilies()
+{
+    static const QStringList families{QStringLiteral("Verdana"),         QStringLiteral("DejaVu Sans"),
+                                      QStringLiteral("Segoe UI"),        QStringLiteral("Noto Sans"),
+                                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial")};
+    return families;
+}
+
+QString familyOfHeight(const FontDesign& design)
+{
+    QStringList candidates;
+    for (const QString& family : QFontDatabase::families(QFontDatabase::Cyrillic)) {
+        // "@" marks the vertical forms of East Asian fonts on Windows.
+        if (family != design.family && !family.startsWith(u'@') && QFontDatabase::isScalable(family)
+            && !QFontDatabase::isPrivateFamily(family)
+            && !QFontDatabase::writingSystems(family).contains(QFontDatabase::Symbol))
+            candidates.append(family);
+    }
+    const auto rank = [](const QString& family) {
+        const qsizetype common = commonFamilies().indexOf(family);
+        return common < 0 ? commonFamilies().size() : common;
+    };
+    std::sort(candidates.begin(), candidates.end(),
+              [&rank](const QString& a, const QString& b) { return std::pair(rank(a), a) < std::pair(rank(b), b); });
+    QString nearest;
+    int nearestDistance = std::numeric_limits<int>::max();
+    for (const QString& family : std::as_const(candidates)) {
+        QFont font(family);
+        font.setPixelSize(design.pixelSize);
+        const int distance = std::abs(textHeight(font) - design.textHeight);
+        if (distance == 0)
+            return family;
+        if (distance < nearestDistance) {
+            nearest = family;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+} // namespace
+
+QString ensureFontFamily(const FontDesign& design, const QStringList& folders)
+{
+    if (QFontDatabase::hasFamily(design.family))
+        return design.family;
+    const QString pattern = design.family.toLower() + QStringLiteral("*.ttf");
+    for (const QString& path : folders) {
+        const QDir folder(path);
+        for (const QString& file : folder.entryList({pattern}, QDir::Files))
+            QFontDatabase::addApplicationFont(folder.filePath(file));
+    }
+    if (QFontDatabase::hasFamily(design.family))
+        return design.family;
+    const QString fallback = familyOfHeight(design);
+    if (!fallback.isEmpty())
+        QFont::insertSubstitution(design.family, fallback);
+    return fallback;
 }
 
 namespace {

@@ -3,14 +3,39 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace kestrival::toolkit {
 
-// Makes sure Qt draws the given family: when the font database lacks it, the
-// files of that family installed outside fontconfig's folders (Wine's Tahoma
-// on Debian) are registered with the application. When there are none, Qt
-// quietly falls back to the platform's sans font.
-void ensureFontFamily(const QString& family);
+// A font as the layout is designed in it: its family, and the text height
+// (textHeight() below) its text has at the pixel size it is drawn at.
+struct FontDesign
+{
+    QString family;
+    int pixelSize = 0;
+    int textHeight = 0;
+};
+
+// The window font: Tahoma at 11 pixels, whose text is 13 pixels high.
+FontDesign windowFontDesign();
+
+// The folders that hold fonts the platform's font database may not list:
+// Wine's own (Tahoma among them), on Linux where Debian's fonts-wine puts
+// them and, in a program that Wine runs, where that Wine says its data lies
+// (WINEDATADIR, which names a drive and so holds whatever the working
+// folder is). Empty on Windows itself, whose fonts the database lists.
+QStringList wineFontFolders();
+
+// Makes QFont(design.family) draw the designed family, and returns the
+// family it then draws. Where the font database lacks the family, its files
+// in the given folders (named after it, as tahoma.ttf and tahomabd.ttf are)
+// are registered with the application. Where there are none, the family is
+// substituted by the first scalable family of the database that writes
+// Cyrillic and whose text at the design's pixel size is as high as the
+// design's, common interface families first, then by name: the layout,
+// which scales by the text height, then keeps the design's size. Where no
+// family is that high, the nearest is taken.
+QString ensureFontFamily(const FontDesign& design, const QStringList& folders = wineFontFolders());
 
 // A font's ascent and descent in whole pixels as Windows measures them, from
 // the font's own metrics at its size, in device pixels of the given ratio to

@@ -5,6 +5,8 @@
 #include "tests/support/window_test.h"
 #include "toolkit/fonts.h"
 
+#include <QDir>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QTest>
 
@@ -16,6 +18,8 @@ private slots:
     void bitmapStrikesOnlyWhereTheFontHasThem_data();
     void bitmapStrikesOnlyWhereTheFontHasThem();
     void textHeightIsTheWindowsMeasure();
+    void aMissingFamilyGivesWayToOneOfItsTextHeight();
+    void theWindowKeepsItsSizeWithoutTahoma();
 };
 
 void FontsTest::bitmapStrikesOnlyWhereTheFontHasThem_data()
@@ -87,6 +91,50 @@ void FontsTest::textHeightIsTheWindowsMeasure()
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
     QCOMPARE(kestrival::toolkit::textHeight(font), 13);
+}
+
+// A family that no platform has stands for any that is missing.
+void FontsTest::aMissingFamilyGivesWayToOneOfItsTextHeight()
+{
+    const kestrival::toolkit::FontDesign design{QStringLiteral("Kestrival Missing Sans"), 11, 13};
+    const QString drawn = kestrival::toolkit::ensureFontFamily(design, {});
+    QFont font(design.family);
+    font.setPixelSize(design.pixelSize);
+    QVERIFY(!drawn.isEmpty());
+    QCOMPARE(QFontInfo(font).family(), drawn);
+    QCOMPARE(kestrival::toolkit::textHeight(font), design.textHeight);
+    QFont::removeSubstitutions(design.family);
+}
+
+// Without Tahoma the window is drawn in a family of Tahoma's text height,
+// and keeps the design's size; and the program finds Wine's Tahoma again
+// whatever the working folder is (under Wine, on another drive than the
+// fonts'). The platform's own database must lack Tahoma, as Debian's and
+// Wine's do: the program registers it itself.
+void FontsTest::theWindowKeepsItsSizeWithoutTahoma()
+{
+    KESTRIVAL_REQUIRE_TAHOMA();
+    const kestrival::toolkit::FontDesign design = kestrival::toolkit::windowFontDesign();
+    QFontDatabase::removeAllApplicationFonts();
+    if (QFontDatabase::hasFamily(design.family))
+        QSKIP("the platform's font database has Tahoma itself");
+    const QString drawn = kestrival::toolkit::ensureFontFamily(design, {});
+    QVERIFY(drawn != design.family);
+    {
+        kestrival::ui::TForm2 form(nullptr, kestrival::tests::kNoSkins);
+        QCOMPARE(QFontInfo(form.font()).family(), drawn);
+        QCOMPARE(form.size(), QSize(616, 358));
+    }
+    QFont::removeSubstitutions(design.family);
+
+    const QString workingFolder = QDir::currentPath();
+#ifdef _WIN32
+    QVERIFY(QDir::setCurrent(QStringLiteral("C:/")));
+#endif
+    const QString found = kestrival::toolkit::ensureFontFamily(design);
+    QDir::setCurrent(workingFolder);
+    QCOMPARE(found, design.family);
+    QCOMPARE(QFontInfo(QFont(design.family)).family(), design.family);
 }
 
 KESTRIVAL_APPLICATION_TEST_MAIN(FontsTest)
