@@ -6,7 +6,9 @@
 # kestrival.exe in both looks (the "Elegant" skin, and the standard look
 # with the skin folder taken away), at start and after a calculation typed
 # in with xdotool, and compares each shot of the window with its reference
-# in tests/windows/reference. A shot that differs fails, and the shot and a
+# in tests/windows/reference; then starts it as users do, from its
+# Start-menu shortcut and from a folder on another drive, and holds the
+# window to the same reference. A shot that differs fails, and the shot and a
 # diff image (differing pixels in red) stay in OUTPUT_DIR.
 #
 # To remake the references after a change that was looked at and judged
@@ -60,8 +62,11 @@ differing() {
 # The text cursor blinks under Wine, whatever the settings say. A new
 # reference is the shot that shows it, the darkest of two seconds' shots; a
 # check passes as soon as a shot matches its reference, within ten seconds.
+# Usage: check NAME [REFERENCE_NAME], where a shot taken otherwise is held
+# to the reference of another (and makes none).
 check() {
-    local name=$1 shot=$out/$1.png reference=$references/$1.png diff=$out/diff-$1.png count='' darkest=2 mean
+    local name=$1 shot=$out/$1.png reference=$references/${2:-$1}.png diff=$out/diff-$1.png count='' darkest=2 mean
+    [[ $# -gt 1 && "${KESTRIVAL_VISUAL_UPDATE:-}" == 1 ]] && return
     if [[ "${KESTRIVAL_VISUAL_UPDATE:-}" == 1 ]]; then
         sleep 1
         for _ in $(seq 20); do
@@ -106,5 +111,34 @@ for look in elegant standard; do
     fi
     [[ $look == standard ]] && mv "$installed/skins-away" "$installed/skins"
 done
+
+# Started as users start it, the window is the same: from its Start-menu
+# shortcut, in the working folder the shortcut names (the program's own, on
+# C:), and from a folder of non-ASCII letters on another drive. (A shortcut
+# into a non-ASCII folder would not start under Wine, which writes a
+# shortcut's paths in the ANSI code page; a folder on the page does.)
+# start.exe does not wait for what it starts: the window is closed by the
+# program's name.
+stop_by_name() {
+    wine taskkill /im kestrival.exe >>"$out/wine.log" 2>&1
+    wineserver -w
+    window=
+}
+xdotool mousemove 1000 740
+shortcut=$(find "$WINEPREFIX/drive_c" -iname 'Kestrival.lnk' | head -n 1)
+[[ -n $shortcut ]] || fail "no Start-menu shortcut"
+echo "from the Start-menu shortcut"
+if [[ -n $shortcut ]] && start_window wine start /unix "$shortcut"; then
+    check shortcut-start elegant-start
+    stop_by_name
+fi
+echo "from a folder on another drive"
+drive=$XDG_RUNTIME_DIR/drive-d
+mkdir -p "$drive/Ω Тест"
+ln -s "$drive" "$WINEPREFIX/dosdevices/d:"
+if start_window wine start /d 'D:\Ω Тест' "$windows_folder\\kestrival.exe"; then
+    check other-drive-start elegant-start
+    stop_by_name
+fi
 
 finish "the Windows window looks as judged"
