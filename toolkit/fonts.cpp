@@ -91,7 +91,7 @@ QString ensureFontFamily(const FontDesign& design, const QStringList& folders)
     }
     if (QFontDatabase::hasFamily(design.family))
         return design.family;
-    const QString fallback = familyOfHeight(design);
+    QString fallback = familyOfHeight(design);
     if (!fallback.isEmpty())
         QFont::insertSubstitution(design.family, fallback);
     return fallback;

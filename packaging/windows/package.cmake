@@ -3,15 +3,14 @@
 # the NSIS installer. Run with cmake -P and these variables:
 #   STAGING   the folder "cmake --install" filled (its name is the zip's
 #             top folder)
-#   ZIP       the zip to write
-#   NSI_IN    packaging/windows/kestrival.nsi.in
-#   SETUP     the installer to write
+#   ZIP       the zip to write, if any
+#   NSI_IN    the installer's script, packaging/windows/kestrival.nsi.in
+#   SETUP     the installer to write (its folder takes the work files)
 #   ICON, LICENSE, VERSION, MAKENSIS
 cmake_minimum_required(VERSION 3.25)
 
 get_filename_component(parent ${STAGING} DIRECTORY)
 get_filename_component(top ${STAGING} NAME)
-file(REMOVE ${ZIP})
 
 # The installed files, relative to the folder and sorted. find lists them:
 # file(GLOB) would read the folder's own name as a pattern, and a "*", "?"
@@ -25,12 +24,15 @@ list(SORT files)
 # The files in a fixed order, with the times of SOURCE_DATE_EPOCH (which the
 # build sets), whatever order the folder lists them in. A zip keeps its
 # times as local ones: they are taken in UTC, whatever the time zone.
-set(ENV{TZ} UTC)
-list(TRANSFORM files PREPEND "${top}/" OUTPUT_VARIABLE zipped)
-list(JOIN zipped "\n" zipList)
-file(WRITE ${parent}/zip-files.txt "${zipList}\n")
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip --files-from=${parent}/zip-files.txt
-                WORKING_DIRECTORY ${parent} COMMAND_ERROR_IS_FATAL ANY)
+if(ZIP)
+    file(REMOVE ${ZIP})
+    set(ENV{TZ} UTC)
+    list(TRANSFORM files PREPEND "${top}/" OUTPUT_VARIABLE zipped)
+    list(JOIN zipped "\n" zipList)
+    file(WRITE ${parent}/zip-files.txt "${zipList}\n")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip --files-from=${parent}/zip-files.txt
+                    WORKING_DIRECTORY ${parent} COMMAND_ERROR_IS_FATAL ANY)
+endif()
 
 # A path in an NSIS string: "$" starts a variable there, "$$" is the sign.
 function(nsis_path variable path)
@@ -76,6 +78,7 @@ foreach(folder ${allFolders})
 endforeach()
 
 get_filename_component(work ${SETUP} DIRECTORY)
+file(MAKE_DIRECTORY ${work})
 file(WRITE ${work}/files.nsh "${install}")
 file(WRITE ${work}/unfiles.nsh "${uninstall}")
 nsis_path(KESTRIVAL_NSIS_FILES "${work}/files.nsh")

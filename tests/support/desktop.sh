@@ -82,7 +82,9 @@ program_ended() { ! kill -0 "$app" 2>/dev/null; }
 # LF). Usage: copy_by KEY...
 copy_by() {
     local copied
-    printf '' | xclip -selection clipboard
+    # xclip stays to serve the empty selection until a program takes it:
+    # its output must not hold the caller's command substitution open.
+    printf '' | xclip -selection clipboard >/dev/null 2>&1
     for _ in 1 2 3 4 5; do
         xdotool key --clearmodifiers "$@"
         wait_for 1 clipboard_holds && break

@@ -10,12 +10,19 @@
 #    area as the layout rule makes it, and every control's place and font
 #    through the high-density Qt test, which then runs under the density
 #    Windows reports rather than under Qt's own scaling.
-# The client sizes, worked by hand: at 120, 144 and 192 dpi Tahoma's text
-# height is 17, 21 and 27 pixels (see tests/qt/tst_high_dpi.cpp), so the
-# design's 616 x 358 becomes round(616 r) x round(358 r) device pixels for r
-# = 17/13, 21/13 and 27/13: 806 x 468, 995 x 578 and 1279 x 743, set in Qt's
-# logical pixels (645 x 374, 663 x 385, 640 x 372), which Windows gets back
-# as 806 x 468, 995 x 578 and 1280 x 744.
+# The client sizes, worked by hand. At 120, 144 and 192 dpi the window
+# font, Tahoma 11 pixels at design, is 13.75, 16.5 and 22 pixels, which
+# Windows rounds to 14, 17 and 22; its text height there (Tahoma's Windows
+# ascent 2049 and descent 423 per 2048 of the size, each rounded) is 17, 21
+# and 27 (see tests/qt/tst_high_dpi.cpp). The design's 616 x 358 becomes
+# round(616 r) x round(358 r) device pixels for r = 17/13, 21/13 and 27/13:
+# 805.5 x 468.2, 995.1 x 578.3 and 1279.4 x 743.5, so 806 x 468, 995 x 578
+# and 1279 x 744. Qt sizes a window in whole logical pixels, the device
+# pixels over the factor 1.25, 1.5 or 2, rounded: 645 x 374, 663 x 385 and
+# 640 x 372 (1279 / 2 = 639.5 goes up), which Windows gets back as
+# 806 x 468, 995 x 578 and 1280 x 744. At 192 dpi the width is therefore one
+# device pixel over the rule's: at a factor of 2 a window is an even number
+# of device pixels wide.
 # Usage: start_state_test.sh WINE_RUN QT_TEST_SH PROBE_EXE KESTRIVAL_EXE HIGH_DPI_TEST_EXE OUTPUT_DIR
 set -uo pipefail
 run=$1
