@@ -6,9 +6,29 @@
 #include <cstdlib>
 #include <string>
 
+#ifdef __GLIBC__
+#include <clocale>
+#include <locale.h>
+#endif
+
 namespace kestrival::numbers {
 
 namespace {
+
+// The value of a plain "<digits>e<exponent>", whatever the process's
+// locale. glibc's strtold reads the locale's decimal point even where the
+// text has none, and stops on an assertion where that point is empty: it
+// reads in the "C" locale here. Windows' C libraries read only the point,
+// which such a text does not hold.
+long double plainValue(const char* text)
+{
+#ifdef __GLIBC__
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    if (c)
+        return strtold_l(text, nullptr, c);
+#endif
+    return std::strtold(text, nullptr);
+}
 
 constexpr char16_t kBlank = u' ';
 
@@ -98,15 +118,15 @@ long double valueOf(const SignificantDigits& digits, long long magnitude, bool n
 {
     if (digits.count() == 0)
         return negative ? -0.0L : 0.0L;
-    // "<kept digits>[1]e<exponent>" carries no decimal point, so the reading
-    // does not depend on the process's locale. The trailing 1 keeps the
-    // rounding direction of the digits that were dropped.
+    // "<kept digits>[1]e<exponent>", read without the process's locale. The
+    // trailing 1 keeps the rounding direction of the digits that were
+    // dropped.
     std::string reduced(digits.kept());
     if (digits.inexact())
         reduced.push_back('1');
     reduced.push_back('e');
     reduced.append(std::to_string(magnitude - static_cast<long long>(reduced.size() - 1)));
-    const long double value = std::strtold(reduced.c_str(), nullptr);
+    const long double value = plainValue(reduced.c_str());
     return negative ? -value : value;
 }
 

@@ -9,6 +9,18 @@
 #include <clocale>
 #include <string>
 
+#ifndef _WIN32
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 using kestrival::numbers::currentDecimalSeparator;
 using kestrival::numbers::decimalSeparatorOf;
 using kestrival::numbers::StrToFloat;
@@ -70,5 +82,62 @@ TEST(DecimalSeparator, IsReadFromTheNumericLocale)
         EXPECT_EQ(StrToFloat(row.number, separator), 1.5L);
     }
     std::setlocale(LC_NUMERIC, previous.c_str());
+}
+
+// A locale whose decimal point is empty, as glibc makes one where told to
+// (localedef -c): glibc's own number reading stops on an assertion under
+// it. The conversion reads in no locale of the process's, and the empty
+// separator falls back to the point. The locale is the C locale's
+// definition with an empty point, made in a folder of the test's own.
+TEST(DecimalSeparator, AnEmptyPointInTheLocaleFallsBackToThePoint)
+{
+    std::ifstream source("/usr/share/i18n/locales/C");
+    if (!source)
+        KESTRIVAL_GLACKING("the C locale's definition is missing (Debian: locales)");
+    std::ostringstream definition;
+    std::string line;
+    bool numeric = false;
+    while (std::getline(source, line)) {
+        numeric = (numeric || line.starts_with("LC_NUMERIC")) && !line.starts_with("END LC_NUMERIC");
+        definition << (numeric && line.starts_with("decimal_point") ? std::string("decimal_point \"\"") : line) << '\n';
+    }
+    char folderTemplate[] = "/tmp/kestrival-locale-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    const std::filesystem::path folder = folderTemplate;
+    std::ofstream(folder / "empty.src") << definition.str();
+    // localedef reports the empty point as an error, and -c writes the
+    // locale all the same.
+    const std::string input = (folder / "empty.src").string(), output = (folder / "empty.UTF-8").string();
+    const char* arguments[] = {"localedef", "-c", "-i", input.c_str(), "-f", "UTF-8", output.c_str(), nullptr};
+    pid_t child = 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp(&child, "localedef", &actions, nullptr, const_cast<char* const*>(arguments), environ) == 0)
+        waitpid(child, nullptr, 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    setenv("LOCPATH", folder.c_str(), 1);
+    const bool made = std::setlocale(LC_NUMERIC, "empty.UTF-8") != nullptr;
+    if (made) {
+        EXPECT_STREQ(std::localeconv()->decimal_point, "");
+        EXPECT_EQ(currentDecimalSeparator(), u'.');
+        struct Row
+        {
+            std::u16string text;
+            long double value;
+        };
+        const Row rows[] = {
+            {u"12.5", 12.5L}, {u"0", 0.0L},   {u"-3.25e2", -325.0L},
+            {u"1e-3", 1e-3L}, {u"0.1", 0.1L}, {u"123456789012345678901234567890", 123456789012345678901234567890.0L}};
+        for (const Row& row : rows)
+            EXPECT_EQ(StrToFloat(row.text, u'.'), row.value) << toUtf8(row.text);
+    }
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    unsetenv("LOCPATH");
+    std::filesystem::remove_all(folder);
+    if (!made)
+        KESTRIVAL_GLACKING("localedef made no locale with an empty decimal point");
 }
 #endif
