@@ -14,10 +14,8 @@
 # Usage: check_build_folders.sh SOURCE_DIR OUTPUT_DIR
 set -uo pipefail
 source_dir=$1
-out=$2
-rm -rf "$out"
-mkdir -p "$out"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/verdict.sh"
+output_folder "$2"
 
 diverted='#<>|[]$";*?'
 in_place=

@@ -22,10 +22,8 @@
 # Usage: check_script_environments.sh SOURCE_DIR OUTPUT_DIR
 set -uo pipefail
 source_dir=$1
-out=$2
-rm -rf "$out"
-mkdir -p "$out"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/verdict.sh"
+output_folder "$2"
 export KESTRIVAL_LINKS_DIR=$out/links
 
 # Copies the checkout's tracked files to the folder COPY.

@@ -8,11 +8,10 @@
 # Usage: check_windows_sdk.sh WINDOWS_SDK_SCRIPT OUTPUT_DIR
 set -uo pipefail
 script=$1
-out=$2
-rm -rf "$out"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/verdict.sh"
+output_folder "$2"
 mkdir -p "$out/bin"
 export KESTRIVAL_CACHE_DIR=$out/cache STUB_DIR=$out PATH=$out/bin:$PATH
-source "$(dirname "${BASH_SOURCE[0]}")/../support/verdict.sh"
 
 # The machine's packages.
 cat >"$out/bin/dpkg-query" <<'STUB'

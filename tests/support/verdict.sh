@@ -23,6 +23,13 @@ fail_now() {
     exit 1
 }
 
+# Sets out to OUTPUT_DIR, the folder where the test leaves what it saw, made
+# afresh and empty. Usage: output_folder OUTPUT_DIR
+output_folder() {
+    out=$1
+    rm -rf "$out" && mkdir -p "$out" || fail_now "cannot make the output folder $out"
+}
+
 # Ends the test: "PASS: WHAT" where nothing failed, else the count of
 # failures; the exit status says the same. Usage: finish WHAT...
 finish() {

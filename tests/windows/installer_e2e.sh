@@ -12,10 +12,8 @@
 set -uo pipefail
 
 setup=$1
-out=$2
-rm -rf "$out"
-mkdir -p "$out"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/wine_session.sh"
+output_folder "$2"
 wine_session "$out"
 install_silently "$setup"
 for file in kestrival-calc.exe uninstall.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \

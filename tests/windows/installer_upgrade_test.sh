@@ -29,10 +29,8 @@ set -uo pipefail
 # reached through a link may hold what Wine cannot open.
 setup=$(realpath -s -- "$1")
 earlier=$(realpath -s -- "$2")
-out=$3
-rm -rf "$out"
-mkdir -p "$out"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/wine_session.sh"
+output_folder "$3"
 require_tools iconv md5sum
 wine_session "$out"
 export LC_ALL=C.UTF-8

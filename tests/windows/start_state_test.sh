@@ -30,9 +30,8 @@ qt_test=$2
 probe=$3
 program=$4
 high_dpi=$5
-out=$6
 source "$(dirname "${BASH_SOURCE[0]}")/../support/verdict.sh"
-rm -rf "$out" && mkdir -p "$out" || exit 1
+output_folder "$6"
 require_tools Xvfb xvfb-run
 
 # The prefix lives in a short private folder, as Wine cannot enter a deep one.

@@ -19,12 +19,10 @@
 set -uo pipefail
 
 setup=$1
-out=$2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 references=$here/reference
-rm -rf "$out"
-mkdir -p "$out"
 source "$here/../support/wine_session.sh"
+output_folder "$2"
 require_tools compare convert
 
 # The references hold what one Wine draws; another draws text otherwise.
