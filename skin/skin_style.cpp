@@ -166,6 +166,16 @@ void keepUnskinnedPalette(QWidget* widget)
                         widget->testAttribute(Qt::WA_SetPalette) ? QVariant(widget->palette()) : QVariant(false));
 }
 
+// A field's or a list's box: the skin's face, and a border in the colour of
+// the focus, of the pointer over it, or neither.
+void drawEditBox(QPainter* painter, const QStyleOption* option, const SkinLook::Edit& edit)
+{
+    const QColor line = rgb(option->state & QStyle::State_HasFocus        ? edit.focusBorder
+                                : option->state & QStyle::State_MouseOver ? edit.hotBorder
+                                                                          : edit.border);
+    drawBox(painter, option->rect, edit.borderWidth, edit.borderRadius, rgb(edit.color), line);
+}
+
 } // namespace
 
 SkinStyle::SkinStyle(const SkinLook& look)
@@ -329,15 +339,10 @@ void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
 {
     const Section section = sectionOf(widget);
     const bool hot = option->state & State_MouseOver;
-    const bool focused = option->state & State_HasFocus;
     switch (element) {
     case PE_PanelLineEdit:
         if (section == Section::Edit) {
-            const SkinLook::Edit& edit = m_look.edit;
-            drawBox(painter, option->rect, edit.borderWidth, edit.borderRadius, rgb(edit.color),
-                    rgb(focused   ? edit.focusBorder
-                            : hot ? edit.hotBorder
-                                  : edit.border));
+            drawEditBox(painter, option, m_look.edit);
             return;
         }
         break;
@@ -395,11 +400,7 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, 
     switch (element) {
     case CE_ShapedFrame:
         if (section == Section::Edit) {
-            const SkinLook::Edit& edit = m_look.edit;
-            const QColor line = rgb(option->state & State_HasFocus ? edit.focusBorder
-                                        : hot                      ? edit.hotBorder
-                                                                   : edit.border);
-            drawBox(painter, option->rect, edit.borderWidth, edit.borderRadius, rgb(edit.color), line);
+            drawEditBox(painter, option, m_look.edit);
             return;
         }
         if (section == Section::StatusText)

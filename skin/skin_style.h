@@ -22,8 +22,6 @@ class SkinStyle : public QProxyStyle
 public:
     explicit SkinStyle(const SkinLook& look);
 
-    const SkinLook& look() const { return m_look; }
-
     void polish(QWidget* widget) override;
     void unpolish(QWidget* widget) override;
     using QProxyStyle::polish;
