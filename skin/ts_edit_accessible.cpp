@@ -2,6 +2,7 @@
 #include "skin/ts_edit_accessible.h"
 
 #include "skin/skinned_controls.h"
+#include "toolkit/form.h"
 
 #include <QAccessibleWidget>
 #include <QTextBoundaryFinder>
@@ -387,13 +388,6 @@ QAccessibleInterface* accessibleEdit(const QString& className, QObject* object)
 
 } // namespace
 
-void installAccessibleEdit()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(accessibleEdit);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
+void installAccessibleEdit() { toolkit::installAccessibleFactory(accessibleEdit); }
 
 } // namespace kestrival::skin

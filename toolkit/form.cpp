@@ -80,13 +80,15 @@ QAccessibleInterface* accessibleView(const QString& className, QObject* object)
 
 } // namespace
 
-void installAccessibleViews()
+void installAccessibleViews() { installAccessibleFactory(accessibleView); }
+
+void installAccessibleFactory(QAccessible::InterfaceFactory factory)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(accessibleView);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static QList<QAccessible::InterfaceFactory> installed;
+    if (installed.contains(factory))
+        return;
+    installed.append(factory);
+    QAccessible::installFactory(factory);
 }
 
 } // namespace kestrival::toolkit

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QAccessible>
 #include <QWidget>
 
 namespace kestrival::toolkit {
@@ -20,5 +21,8 @@ public:
 // which have neither name nor role, out of the accessible tree.
 // Application::initialize() installs it.
 void installAccessibleViews();
+
+// Installs an accessible factory, once however often it is asked to.
+void installAccessibleFactory(QAccessible::InterfaceFactory factory);
 
 } // namespace kestrival::toolkit
