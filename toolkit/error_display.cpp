@@ -55,6 +55,12 @@ public:
         showQuoting(kMaxQuotedInBox);
     }
 
+    // The message itself, whatever of it shows: the marks that isolate the
+    // quote and break long runs are for the eye, and what assistive
+    // technology reads is this (the label's name, the box's value in its
+    // own view).
+    const QString& message() const { return m_box.text; }
+
 protected:
     void showEvent(QShowEvent* event) override
     {
@@ -75,14 +81,9 @@ protected:
         placeInside(available());
     }
 
-public:
-    const QString& message() const { return m_box.text; }
-
 private:
-    // The marks that isolate the quote and break long runs are for the eye:
-    // what assistive technology reads is the message itself (the label's
-    // name here, the box's value in its own view).
-    // Shows the text with at most maxShown code units of its quote.
+    // Shows the text with at most maxShown code units of its quote, the
+    // label named by the message itself.
     void showQuoting(qsizetype maxShown)
     {
         const QString shown = breakableText(shownText(m_box, maxShown));
