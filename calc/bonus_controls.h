@@ -79,6 +79,24 @@ constexpr bool eachInputHasOneRow()
 }
 static_assert(eachInputHasOneRow(), "every bonus input needs exactly one row");
 
+// The row of a tick or of a percentage; every one has a row.
+constexpr const BonusControl& bonusControl(BonusControl::Kind kind, std::uint8_t index)
+{
+    for (const BonusControl& row : kBonusControls) {
+        if (row.kind == kind && row.index == index)
+            return row;
+    }
+    return kBonusControls.front();
+}
+constexpr const BonusControl& bonusControl(Tick tick)
+{
+    return bonusControl(BonusControl::Kind::Tick, std::uint8_t(tick));
+}
+constexpr const BonusControl& bonusControl(Percentage percentage)
+{
+    return bonusControl(BonusControl::Kind::Percentage, std::uint8_t(percentage));
+}
+
 // The row of the window's control of that name.
 constexpr std::optional<BonusControl> bonusControl(std::string_view control)
 {

@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <type_traits>
 
 namespace kestrival::ui {
@@ -107,16 +106,6 @@ Control* field(QWidget* form, const char* name, QRect rect, const QString& text,
 
 QString fromUtf16(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
 
-QString fromLatin1(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
-
-// The caption that the bonus inputs' table gives the control (every control
-// the window asks for is in the table).
-QString bonusCaption(const char* control)
-{
-    const std::optional<calc::BonusControl> found = calc::bonusControl(control);
-    return found ? fromUtf16(found->caption) : QString();
-}
-
 skin::TsCheckBox* checkBox(QWidget* form, const char* name, QRect rect, const QString& caption)
 {
     auto* control = place<skin::TsCheckBox>(form, name, rect.x(), rect.y(), rect.width(), rect.height());
@@ -194,16 +183,16 @@ TForm2::TForm2(QWidget* parent, const QString& skinDirectory)
     sStatusBar1->addPanel(50, QStringLiteral("Автор: команда Kestrival · Сообщество пилотов: kestrival.example.org"));
     sMemo3 = field<skin::TsMemo>(this, "sMemo3", {174, 279, 252, 60}, QStringLiteral("Тут будет кол-во портов..."),
                                  QStringLiteral("Кол-во порталов"));
-    sCheckBox1 = checkBox(this, "sCheckBox1", {223, 156, 90, 20}, bonusCaption("sCheckBox1"));
-    sEdit3 = field<skin::TsEdit>(this, "sEdit3", {323, 258, 25, 21}, QStringLiteral("0"), bonusCaption("sEdit3"));
-    sCheckBox2 = checkBox(this, "sCheckBox2", {223, 177, 93, 20}, bonusCaption("sCheckBox2"));
-    sEdit4 = field<skin::TsEdit>(this, "sEdit4", {323, 154, 25, 21}, QStringLiteral("0"), bonusCaption("sEdit4"));
-    sCheckBox3 = checkBox(this, "sCheckBox3", {223, 197, 139, 20}, bonusCaption("sCheckBox3"));
-    sCheckBox4 = checkBox(this, "sCheckBox4", {223, 216, 136, 20}, bonusCaption("sCheckBox4"));
-    sCheckBox5 = checkBox(this, "sCheckBox5", {223, 259, 98, 20}, bonusCaption("sCheckBox5"));
-    sEdit5 = field<skin::TsEdit>(this, "sEdit5", {323, 176, 25, 21}, QStringLiteral("0"), bonusCaption("sEdit5"));
-    sEdit6 = field<skin::TsEdit>(this, "sEdit6", {323, 236, 25, 21}, QStringLiteral("0"), bonusCaption("sEdit6"));
-    sCheckBox6 = checkBox(this, "sCheckBox6", {223, 237, 100, 20}, bonusCaption("sCheckBox6"));
+    sCheckBox1 = tick(calc::Tick::BoosterExperience, {223, 156, 90, 20});
+    sEdit3 = percentage(calc::Percentage::DossierExperience, {323, 258, 25, 21});
+    sCheckBox2 = tick(calc::Tick::BoosterHonour, {223, 177, 93, 20});
+    sEdit4 = percentage(calc::Percentage::BoosterExperience, {323, 154, 25, 21});
+    sCheckBox3 = tick(calc::Tick::DesignHonour, {223, 197, 139, 20});
+    sCheckBox4 = tick(calc::Tick::DesignExperience, {223, 216, 136, 20});
+    sCheckBox5 = tick(calc::Tick::DossierExperience, {223, 259, 98, 20});
+    sEdit5 = percentage(calc::Percentage::BoosterHonour, {323, 176, 25, 21});
+    sEdit6 = percentage(calc::Percentage::DossierHonour, {323, 236, 25, 21});
+    sCheckBox6 = tick(calc::Tick::DossierHonour, {223, 237, 100, 20});
     sLabel1->setBuddy(sEdit1);
     sLabel2->setBuddy(sEdit2);
 
@@ -236,6 +225,23 @@ TForm2::TForm2(QWidget* parent, const QString& skinDirectory)
             [this] { toolkit::runHandler([this] { sButton1Click(sButton1); }); });
 }
 
+// The bonus table's names are string literals, so each view ends in a NUL.
+skin::TsCheckBox* TForm2::tick(calc::Tick which, QRect rect)
+{
+    const calc::BonusControl& row = calc::bonusControl(which);
+    skin::TsCheckBox* box = checkBox(this, row.control.data(), rect, fromUtf16(row.caption));
+    m_ticks[std::size_t(which)] = box;
+    return box;
+}
+
+skin::TsEdit* TForm2::percentage(calc::Percentage which, QRect rect)
+{
+    const calc::BonusControl& row = calc::bonusControl(which);
+    auto* edit = field<skin::TsEdit>(this, row.control.data(), rect, QStringLiteral("0"), fromUtf16(row.caption));
+    m_percentages[std::size_t(which)] = edit;
+    return edit;
+}
+
 void TForm2::scaleForTextHeight(int textHeight, qreal devicePixelRatio)
 {
     const Scale scale{double(textHeight) / kDesignTextHeight, devicePixelRatio};
@@ -265,14 +271,10 @@ void TForm2::sButton1Click(QObject* /*Sender*/)
     sMemo2->clear();
     sMemo1->clear();
 
-    for (const calc::BonusControl& row : calc::kBonusControls) {
-        const QString control = fromLatin1(row.control);
-        if (row.kind == calc::BonusControl::Kind::Tick)
-            input.bonus.ticks[row.index] = findChild<QCheckBox*>(control, Qt::FindDirectChildrenOnly)->isChecked();
-        else
-            input.bonus.percentages[row.index]
-                = findChild<skin::TsEdit*>(control, Qt::FindDirectChildrenOnly)->wholeText().toStdU16String();
-    }
+    for (std::size_t i = 0; i < m_ticks.size(); ++i)
+        input.bonus.ticks[i] = m_ticks[i]->isChecked();
+    for (std::size_t i = 0; i < m_percentages.size(); ++i)
+        input.bonus.percentages[i] = m_percentages[i]->wholeText().toStdU16String();
     input.decimalSeparator = numbers::currentDecimalSeparator();
 
     const calc::CalculationResult result = calc::calculate(input);

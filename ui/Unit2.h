@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "calc/bonus_step.h"
 #include "toolkit/form.h"
+
+#include <array>
+#include <tuple>
 
 namespace kestrival::skin {
 class TsButton;
@@ -72,6 +76,16 @@ public:
     // window's own font, which the check boxes and the button use, keeps its
     // size. The window applies the rule itself when it is created.
     void scaleForTextHeight(int textHeight, qreal devicePixelRatio = 1.0);
+
+private:
+    // A bonus box and a percentage field, named and captioned by their row
+    // of the bonus table.
+    skin::TsCheckBox* tick(calc::Tick which, QRect rect);
+    skin::TsEdit* percentage(calc::Percentage which, QRect rect);
+
+    // The bonus controls by the input they hold.
+    std::array<skin::TsCheckBox*, std::tuple_size_v<decltype(calc::BonusInputs::ticks)>> m_ticks{};
+    std::array<skin::TsEdit*, std::tuple_size_v<decltype(calc::BonusInputs::percentages)>> m_percentages{};
 };
 
 // The program's one window, created by the application object.
