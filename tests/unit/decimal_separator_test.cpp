@@ -10,7 +10,9 @@
 #include <string>
 
 #ifndef _WIN32
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -88,7 +90,10 @@ TEST(DecimalSeparator, IsReadFromTheNumericLocale)
 // (localedef -c): glibc's own number reading stops on an assertion under
 // it. The conversion reads in no locale of the process's, and the empty
 // separator falls back to the point. The locale is the C locale's
-// definition with an empty point, made in a folder of the test's own.
+// definition with an empty point, made in a folder of the test's own, and
+// taken in a child process: glibc keeps the search path of a locale it
+// loads from LOCPATH for as long as the process lives, which the leak check
+// at exit reports, and the child ends without that check.
 TEST(DecimalSeparator, AnEmptyPointInTheLocaleFallsBackToThePoint)
 {
     std::ifstream source("/usr/share/i18n/locales/C");
@@ -117,12 +122,16 @@ TEST(DecimalSeparator, AnEmptyPointInTheLocaleFallsBackToThePoint)
         waitpid(child, nullptr, 0);
     posix_spawn_file_actions_destroy(&actions);
 
-    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    setenv("LOCPATH", folder.c_str(), 1);
-    const bool made = std::setlocale(LC_NUMERIC, "empty.UTF-8") != nullptr;
-    if (made) {
-        EXPECT_STREQ(std::localeconv()->decimal_point, "");
-        EXPECT_EQ(currentDecimalSeparator(), u'.');
+    // The child's exit status: 0 where every check holds, 1 where one does
+    // not, 2 where the locale could not be taken.
+    constexpr int kNoLocale = 2;
+    child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("LOCPATH", folder.c_str(), 1);
+        if (!std::setlocale(LC_NUMERIC, "empty.UTF-8"))
+            _exit(kNoLocale);
+        bool holds = std::strcmp(std::localeconv()->decimal_point, "") == 0 && currentDecimalSeparator() == u'.';
         struct Row
         {
             std::u16string text;
@@ -131,13 +140,20 @@ TEST(DecimalSeparator, AnEmptyPointInTheLocaleFallsBackToThePoint)
         const Row rows[] = {
             {u"12.5", 12.5L}, {u"0", 0.0L},   {u"-3.25e2", -325.0L},
             {u"1e-3", 1e-3L}, {u"0.1", 0.1L}, {u"123456789012345678901234567890", 123456789012345678901234567890.0L}};
-        for (const Row& row : rows)
-            EXPECT_EQ(StrToFloat(row.text, u'.'), row.value) << toUtf8(row.text);
+        for (const Row& row : rows) {
+            if (StrToFloat(row.text, u'.') != row.value) {
+                std::fprintf(stderr, "%s read otherwise\n", toUtf8(row.text).c_str());
+                holds = false;
+            }
+        }
+        _exit(holds ? 0 : 1);
     }
-    std::setlocale(LC_NUMERIC, previous.c_str());
-    unsetenv("LOCPATH");
+    int status = 0;
+    waitpid(child, &status, 0);
     std::filesystem::remove_all(folder);
-    if (!made)
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kNoLocale)
         KESTRIVAL_GLACKING("localedef made no locale with an empty decimal point");
+    EXPECT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a check failed under the locale";
 }
 #endif
