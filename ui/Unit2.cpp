@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <type_traits>
 
 namespace kestrival::ui {
@@ -62,15 +63,15 @@ QFont headingFont(int pixelSize = kDesignHeadingPixels, qreal devicePixelRatio =
 }
 
 template<typename Control>
-Control* place(QWidget* form, const char* name, int left, int top, int width, int height)
+Control* place(QWidget* form, std::string_view name, int left, int top, int width, int height)
 {
     auto* control = new Control(form);
-    control->setObjectName(QString::fromLatin1(name));
+    control->setObjectName(QString::fromLatin1(name.data(), qsizetype(name.size())));
     control->setGeometry(left, top, width, height);
     return control;
 }
 
-skin::TsLabel* label(QWidget* form, const char* name, int left, int top, const QString& caption, const QFont& font)
+skin::TsLabel* label(QWidget* form, std::string_view name, int left, int top, const QString& caption, const QFont& font)
 {
     auto* control = place<skin::TsLabel>(form, name, left, top, 0, 0);
     control->setFont(font);
@@ -84,7 +85,7 @@ skin::TsLabel* label(QWidget* form, const char* name, int left, int top, const Q
 
 // Edits and lists: white, black text, Tahoma 8 points.
 template<typename Control>
-Control* field(QWidget* form, const char* name, QRect rect, const QString& text, const QString& accessibleName)
+Control* field(QWidget* form, std::string_view name, QRect rect, const QString& text, const QString& accessibleName)
 {
     auto* control = place<Control>(form, name, rect.x(), rect.y(), rect.width(), rect.height());
     control->setFont(tahoma(11));
@@ -106,7 +107,7 @@ Control* field(QWidget* form, const char* name, QRect rect, const QString& text,
 
 QString fromUtf16(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
 
-skin::TsCheckBox* checkBox(QWidget* form, const char* name, QRect rect, const QString& caption)
+skin::TsCheckBox* checkBox(QWidget* form, std::string_view name, QRect rect, const QString& caption)
 {
     auto* control = place<skin::TsCheckBox>(form, name, rect.x(), rect.y(), rect.width(), rect.height());
     control->setText(caption);
@@ -225,11 +226,10 @@ TForm2::TForm2(QWidget* parent, const QString& skinDirectory)
             [this] { toolkit::runHandler([this] { sButton1Click(sButton1); }); });
 }
 
-// The bonus table's names are string literals, so each view ends in a NUL.
 skin::TsCheckBox* TForm2::tick(calc::Tick which, QRect rect)
 {
     const calc::BonusControl& row = calc::bonusControl(which);
-    skin::TsCheckBox* box = checkBox(this, row.control.data(), rect, fromUtf16(row.caption));
+    skin::TsCheckBox* box = checkBox(this, row.control, rect, fromUtf16(row.caption));
     m_ticks[std::size_t(which)] = box;
     return box;
 }
@@ -237,7 +237,7 @@ skin::TsCheckBox* TForm2::tick(calc::Tick which, QRect rect)
 skin::TsEdit* TForm2::percentage(calc::Percentage which, QRect rect)
 {
     const calc::BonusControl& row = calc::bonusControl(which);
-    auto* edit = field<skin::TsEdit>(this, row.control.data(), rect, QStringLiteral("0"), fromUtf16(row.caption));
+    auto* edit = field<skin::TsEdit>(this, row.control, rect, QStringLiteral("0"), fromUtf16(row.caption));
     m_percentages[std::size_t(which)] = edit;
     return edit;
 }
