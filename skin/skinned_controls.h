@@ -3,6 +3,7 @@
 
 #include "skin/piece_text.h"
 
+#include <QBasicTimer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
@@ -111,11 +112,18 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
+    // What a following edit may be and still join the history's latest
+    // step, as the line edit groups its edits: nothing once the cursor has
+    // moved or after a paste; typing after typing, Backspace after
+    // Backspace, Delete after Delete; anything after a selection's deletion.
+    enum class Joining : unsigned char { None, Insert, Remove, Delete, Any };
     // A step of the history: insertedSize characters stand where removed
     // stood, from from on; the cursor and the selection's other end (the
     // cursor where none is) were where they are before it, and go back there
@@ -130,13 +138,11 @@ private:
         PieceText inserted;
         qsizetype cursor = 0;
         qsizetype anchor = 0;
+        // What may join the step once it is redone: what might have when it
+        // was undone.
+        Joining joining = Joining::None;
     };
 
-    // What a following edit may be and still join the history's latest
-    // step, as the line edit groups its edits: nothing once the cursor has
-    // moved or after a paste; typing after typing, Backspace after
-    // Backspace, Delete after Delete; anything after a selection's deletion.
-    enum class Joining : unsigned char { None, Insert, Remove, Delete, Any };
     // The window's text and where its cursor and anchor are.
     struct Shown
     {
@@ -165,6 +171,9 @@ private:
     // or as its setSelection(), which does not.
     void select(qsizetype anchor, qsizetype cursor, bool breaks = true);
     void moveWindow();
+    // What the window's line edit does next starts a new group of its
+    // history, as after a move of its cursor.
+    void breakWindowHistory();
     void moveWindowTo(qsizetype cursor, qsizetype anchor, bool breaks = true);
 
     Shown shown() const;
@@ -238,6 +247,10 @@ private:
     // was set with at m_placedAt.
     bool m_standIn = false;
     int m_placedAt = 0;
+    // A press near a double click, while this runs from it, is a triple
+    // click, as the line edit times it.
+    QBasicTimer m_tripleClickTimer;
+    QPoint m_doubleClickedAt;
 };
 
 class TsMemo : public QTextEdit

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalBlocker>
+#include <QStyleHints>
 #include <QTextBoundaryFinder>
 #include <QVarLengthArray>
 
@@ -521,10 +522,26 @@ void TsEdit::select(qsizetype anchor, qsizetype cursor, bool breaks)
     m_outerAnchor.reset();
     if (shownAnchor != anchor - start)
         m_outerAnchor = anchor;
-    if (shownAnchor == cursor - start && breaks)
+    if (shownAnchor == cursor - start && breaks) {
         setCursorPosition(int(cursor - start));
-    else
-        setSelection(int(shownAnchor), int(cursor - shownAnchor - start));
+        return;
+    }
+    // A selection made by a move of the cursor starts a new group of the
+    // line edit's history, as its own moves do.
+    if (breaks)
+        breakWindowHistory();
+    setSelection(int(shownAnchor), int(cursor - shownAnchor - start));
+}
+
+void TsEdit::breakWindowHistory()
+{
+    // The line edit ends a group where its cursor moves, and only there.
+    if (QLineEdit::text().isEmpty())
+        return;
+    const Shown now = shown();
+    const QSignalBlocker blocker(this);
+    setCursorPosition(now.cursor == 0 ? 1 : 0);
+    showAgain(now);
 }
 
 void TsEdit::afterChange()
@@ -550,9 +567,12 @@ void TsEdit::moveWindowTo(qsizetype cursor, qsizetype anchor, bool breaks)
 {
     // Within the window the line edit moves the cursor itself, and keeps
     // its own history.
+    // Typing at either end of the text grows the window there, until it is
+    // placed anew.
     const qsizetype start = headSize();
     const qsizetype end = start + QLineEdit::text().size();
-    if (cursor >= start + (headSize() == 0 ? 0 : kMargin) && cursor <= end - (tailSize() == 0 ? 0 : kMargin)) {
+    if (cursor >= start + (headSize() == 0 ? 0 : kMargin) && cursor <= end - (tailSize() == 0 ? 0 : kMargin)
+        && end - start <= 2 * kWindow) {
         select(anchor, cursor, breaks);
         return;
     }
@@ -842,12 +862,7 @@ void TsEdit::selectWhole()
 {
     // The line edit selects all from the start to the end, a move of the
     // cursor even where it was at the end: what follows joins nothing.
-    if (!QLineEdit::text().isEmpty()) {
-        const Shown now = shown();
-        const QSignalBlocker blocker(this);
-        setCursorPosition(now.cursor == 0 ? 1 : 0);
-        showAgain(now);
-    }
+    breakWindowHistory();
     moveWindowTo(wholeSize(), 0);
 }
 
@@ -904,7 +919,9 @@ std::optional<TsEdit::Step> TsEdit::takeBack(QList<Step>& steps, bool redo)
     foldWindow();
     Step step = steps.takeLast();
     const qsizetype now = redo ? step.removed.size() : step.insertedSize;
-    m_joining = Joining::None;
+    if (!redo)
+        step.joining = m_joining;
+    m_joining = redo ? step.joining : Joining::None;
     // A text set through the line edit itself leaves a history that no
     // longer fits it.
     if (step.from + now > m_text.size()) {
@@ -1160,12 +1177,14 @@ void TsEdit::inputMethodEvent(QInputMethodEvent* event)
 
 void TsEdit::mousePressEvent(QMouseEvent* event)
 {
-    QLineEdit::mousePressEvent(event);
     // A triple click selects all of the window: that is, all of the text.
     // Any button but the right one makes it one; the right one leaves the
     // selection as it is.
-    if (event->button() != Qt::RightButton && windowed() && hasSelectedText()
-        && selectedText().size() == QLineEdit::text().size())
+    const bool tripleClick = event->button() != Qt::RightButton && m_tripleClickTimer.isActive()
+        && (event->position().toPoint() - m_doubleClickedAt).manhattanLength()
+            < QGuiApplication::styleHints()->startDragDistance();
+    QLineEdit::mousePressEvent(event);
+    if (tripleClick && windowed())
         selectWhole();
     else
         afterChange();
@@ -1198,6 +1217,10 @@ void TsEdit::mouseDoubleClickEvent(QMouseEvent* event)
     // the window: a number of millions of digits is one word.
     const qsizetype at = headSize() + cursorPositionAt(event->position().toPoint());
     QLineEdit::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        m_tripleClickTimer.start(QGuiApplication::styleHints()->mouseDoubleClickInterval(), this);
+        m_doubleClickedAt = event->position().toPoint();
+    }
     if (!windowed() || event->button() != Qt::LeftButton) {
         afterChange();
         return;
@@ -1205,6 +1228,13 @@ void TsEdit::mouseDoubleClickEvent(QMouseEvent* event)
     const QString shown = QLineEdit::text();
     const auto [start, end] = Pieces(m_text, m_start, m_end, shown).wordAt(at);
     moveWindowTo(end, start);
+}
+
+void TsEdit::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_tripleClickTimer.timerId())
+        m_tripleClickTimer.stop();
+    QLineEdit::timerEvent(event);
 }
 
 void TsEdit::paintEvent(QPaintEvent* event)
@@ -1225,6 +1255,14 @@ void TsEdit::focusInEvent(QFocusEvent* event)
         || event->reason() == Qt::ShortcutFocusReason;
     if (byKeyboard && windowed() && selectedText().size() == QLineEdit::text().size())
         selectWhole();
+}
+
+void TsEdit::focusOutEvent(QFocusEvent* event)
+{
+    // The line edit ends the selection as the focus leaves, unless for a
+    // menu or another window; a selection from beyond the window ends too.
+    QLineEdit::focusOutEvent(event);
+    afterChange();
 }
 
 void TsEdit::contextMenuEvent(QContextMenuEvent* event)

@@ -257,10 +257,18 @@ public:
         return {};
     }
 
-    // The editable text interface.
-    void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, QString()); }
+    // The editable text interface. Out of the text's range, or where the
+    // range's end comes before its start, QString's own rules decide, as
+    // they do in a line edit: a deletion is QString::remove(), which counts
+    // a start below 0 from the text's end.
+    void deleteText(int startOffset, int endOffset) override
+    {
+        if (startOffset >= 0 && startOffset <= endOffset && endOffset <= characterCount())
+            edit()->replaceWholeText(startOffset, endOffset, QString());
+        else
+            edit()->setWholeText(edit()->wholeText().remove(startOffset, endOffset - startOffset));
+    }
 
-    // Out of the text's range, QString's own rules decide.
     void insertText(int offset, const QString& text) override
     {
         if (offset >= 0 && offset <= characterCount())
@@ -278,15 +286,24 @@ public:
     }
 
 private:
+    // The offsets that name no character but a place.
+    static constexpr int kEndOffset = -1;
+    static constexpr int kCursorOffset = -2;
+
     TsEdit* edit() const { return static_cast<TsEdit*>(widget()); }
     // Only a plainly shown text is read out.
     bool shown() const { return edit()->echoMode() == QLineEdit::Normal; }
 
-    // Offsets out of the text (Qt's own for the end and the cursor) go by
-    // Qt's rule over all of it.
+    // Offsets out of the text go by Qt's rule over all of it; but -1 stands
+    // for the text's end and -2 for the cursor, as a line edit takes them,
+    // and are answered as those offsets are.
     QString unitOf(TextUnit unit, int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                    int* endOffset) const
     {
+        if (offset == kEndOffset)
+            offset = characterCount();
+        else if (offset == kCursorOffset)
+            offset = cursorPosition();
         if (offset < 0 || offset > characterCount()) {
             switch (unit) {
             case TextUnit::Before:

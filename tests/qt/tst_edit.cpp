@@ -37,8 +37,11 @@ QString counting(qsizetype size)
 // types them with AltGr (Ctrl+Alt), "Compose:x" has an input method compose
 // and commit them; "DoubleClick", "RightClick" and "MiddleClick" click the
 // text's start, "DragOver" drags a text over the field and away, "Drop"
-// drops the clipboard's text at the cursor, and "Caret:n" has a screen
-// reader put the cursor at n, as an empty selection.
+// drops the clipboard's text at the cursor, "Caret:n" has a screen
+// reader put the cursor at n, as an empty selection, "SetFocus" gives the
+// field the focus as a screen reader's "grab focus" does, and
+// "ShiftClick:left" and "ShiftClick:right" click the field's edge with
+// Shift held.
 void press(QLineEdit* edit, const QString& keys)
 {
     const QPoint start(8, edit->height() / 2);
@@ -63,6 +66,14 @@ void press(QLineEdit* edit, const QString& keys)
         } else if (token == QLatin1String("Drop")) {
             dragText(edit, QGuiApplication::clipboard()->text(),
                      edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center(), true);
+        } else if (token == QLatin1String("SetFocus")) {
+            edit->setFocus();
+        } else if (token.startsWith(QLatin1String("ShiftClick:"))) {
+            // What came before is done with: a double click's time for a
+            // triple click has passed once its timer has been seen to.
+            QCoreApplication::processEvents();
+            const int x = typed == QLatin1String("left") ? 0 : edit->width() - 1;
+            QTest::mouseClick(edit, Qt::LeftButton, Qt::ShiftModifier, QPoint(x, edit->height() / 2));
         } else if (token.startsWith(QLatin1String("Caret:"))) {
             QAccessibleInterface* view = QAccessible::queryAccessibleInterface(edit);
             view->textInterface()->setSelection(0, typed.toInt(), typed.toInt());
@@ -164,6 +175,7 @@ private slots:
     void textUnitsReadAroundTheOffsetAsOverAll();
     void wordsAndSentencesAtTheEdgesAreAnswered_data();
     void wordsAndSentencesAtTheEdgesAreAnswered();
+    void editingCallsAtEveryRangeActAsInALineEdit();
 
 private:
     QWidget m_window;
@@ -204,6 +216,8 @@ void EditTest::keysActOnTheWholeText_data()
     const QString pointMarked = QStringLiteral("1.") + QString(kLong, QChar(0x0301)) + QStringLiteral("2");
     const QString dashes = QStringLiteral("1") + QString(kLong, QLatin1Char('-'));
     const QString numbers = QStringLiteral("125 4300 ").repeated(kLong / 9);
+    // One character more than the window holds.
+    const QString justOver = counting(TsEdit::kWindow + 1);
     // A typed "5" at the end shows where the cursor was.
     // clang-format off
     QTest::newRow("End, a key")                        << digits << QString() << "Home End 5";
@@ -286,6 +300,22 @@ void EditTest::keysActOnTheWholeText_data()
     // The field's own copy, pasted back: the clipboard holds its pieces.
     QTest::newRow("copy a long part, paste it twice")  << digits << QString() << "Home Right*10 Shift+End Ctrl+C Home Ctrl+V Ctrl+V 5";
     QTest::newRow("cut it all, paste, undo, redo")     << words << QString() << "Ctrl+A Ctrl+X 5 Ctrl+V Ctrl+Z Ctrl+Shift+Z End 6";
+    // The focus leaves and comes back, by the keyboard or not: the line
+    // edit ends its selection as it leaves.
+    QTest::newRow("select, Tab away, grab focus, a key") << justOver << QString() << "Shift+Home Tab SetFocus Type:x";
+    QTest::newRow("select, Tab away and back, a key")    << justOver << QString() << "Left*10 Shift+Home Tab Shift+Tab Type:x";
+    // Shift+click extends the selection, at every place: it is no triple click.
+    QTest::newRow("Shift+click at the left edge")      << digits << QString() << "Left*1000 Shift+Home ShiftClick:left Type:x";
+    QTest::newRow("Shift+click at the right edge")     << digits << QString() << "Home Right*1000 Shift+End ShiftClick:right Type:x";
+    QTest::newRow("Shift+click after a double click")  << words << QString() << "End Left*10 DoubleClick ShiftClick:right Type:x";
+    // What the history joins after a redo, and what it keeps apart.
+    QTest::newRow("delete it all, undo, redo, a key, undo") << justOver << QString() << "Ctrl+A Del Ctrl+Z Ctrl+Shift+Z Type:5 Ctrl+Z";
+    QTest::newRow("Alt+Backspace it all, undo, redo, a key, undo") << justOver << QString() << "Ctrl+A Alt+Backspace Ctrl+Z Ctrl+Shift+Z Type:5 Ctrl+Z";
+    QTest::newRow("a key, Shift+End, Right, a key, undo") << justOver << QString() << "End Left Type:1 Shift+End Right Type:. Ctrl+Z";
+    QTest::newRow("a key near the end, undo, redo, a key") << justOver << QString() << "End Left Type:1 Ctrl+Z Ctrl+Shift+Z Type:5";
+    // Typing at either end of a long text.
+    QTest::newRow("typing at the start, End")          << digits << QString() << "Home 5*3000 End 6";
+    QTest::newRow("typing at the end, Home")           << digits << QString() << "End 5*3000 Home 6";
     // clang-format on
 }
 
@@ -396,12 +426,12 @@ void EditTest::theLineEditHoldsOnlyAWindow()
     m_edit->setFocus();
     QGuiApplication::clipboard()->setText(huge);
     QTest::keyClick(m_edit, Qt::Key_V, Qt::ControlModifier);
-    for (const QString& keys :
-         {QString(), QStringLiteral("Home"), QStringLiteral("Right*600"), QStringLiteral("End")}) {
+    for (const QString& keys : {QString(), QStringLiteral("Home"), QStringLiteral("Right*600"), QStringLiteral("End"),
+                                QStringLiteral("5*3000"), QStringLiteral("Home 5*3000")}) {
         press(m_edit, keys);
         QVERIFY2(m_edit->QLineEdit::text().size() <= 2 * TsEdit::kWindow, qPrintable(keys));
     }
-    QCOMPARE(m_edit->wholeText(), huge);
+    QCOMPARE(m_edit->wholeText(), QString(3000, QLatin1Char('5')) + huge + QString(3000, QLatin1Char('5')));
 }
 
 // QLineEdit's own setText() replaces the window alone, behind the history's
@@ -545,6 +575,12 @@ void EditTest::wordsAndSentencesAtTheEdgesAreAnswered_data()
     QTest::newRow("a stop and a blank start it") << ". abc"  << word     << 0 << 0 << 2;
     QTest::newRow("a blank starts a sentence") << " abc. d"  << sentence << 0 << 0 << 7;
     QTest::newRow("a word starts it")         << "abc def"   << word     << 0 << 0 << 3;
+    // -1 names the text's end, and -2 the cursor, which is at the end.
+    QTest::newRow("a word ends it, at -1")    << "abc. def"  << word     << -1 << 8 << 8;
+    QTest::newRow("a word ends it, at -2")    << "abc. def"  << word     << -2 << 8 << 8;
+    QTest::newRow("a sentence ends it, at -1") << "abc. def" << sentence << -1 << 8 << 8;
+    QTest::newRow("the only word, at -1")     << "5"         << word     << -1 << 1 << 1;
+    QTest::newRow("blanks end it, at -2")     << "abc  "     << word     << -2 << 3 << 5;
     // clang-format on
 }
 
@@ -564,6 +600,57 @@ void EditTest::wordsAndSentencesAtTheEdgesAreAnswered()
     QCOMPARE(startOffset, start);
     QCOMPARE(endOffset, end);
     QCOMPARE(unit, text.mid(start, end - start));
+}
+
+// What a screen reader writes, over every range a call can name: within
+// the text, out of it on either side, and with its end before its start,
+// where QString's rules decide what a line edit does.
+void EditTest::editingCallsAtEveryRangeActAsInALineEdit()
+{
+    QList<int> everyOffset;
+    for (int offset = -3; offset <= 13; ++offset)
+        everyOffset.append(offset);
+    const int size = int(kLong);
+    const int window = int(TsEdit::kWindow);
+    const QList<std::pair<QString, QList<int>>> cases{
+        {QStringLiteral("0123456789"), everyOffset},
+        {counting(kLong), {-3, -2, -1, 0, 1, window - 1, window, window + 1, size - 1, size, size + 1, size + 3}},
+    };
+    enum Call { Delete, Replace, Insert };
+    const auto act = [](QLineEdit* edit, Call call, int from, int to) {
+        QAccessibleEditableTextInterface* editable
+            = QAccessible::queryAccessibleInterface(edit)->editableTextInterface();
+        switch (call) {
+        case Delete:
+            editable->deleteText(from, to);
+            break;
+        case Replace:
+            editable->replaceText(from, to, QStringLiteral("xy"));
+            break;
+        case Insert:
+            editable->insertText(from, QStringLiteral("xy"));
+            break;
+        }
+    };
+    for (const auto& [text, offsets] : cases) {
+        for (const Call call : {Delete, Replace, Insert}) {
+            for (const int from : offsets) {
+                for (const int to : call == Insert ? QList<int>{0} : offsets) {
+                    m_plain->setText(text);
+                    act(m_plain, call, from, to);
+                    m_edit->setWholeText(text);
+                    act(m_edit, call, from, to);
+                    const QString what = QStringLiteral("call %1 (%2, %3) on %4 characters")
+                                             .arg(int(call))
+                                             .arg(from)
+                                             .arg(to)
+                                             .arg(text.size());
+                    QVERIFY2(m_edit->wholeText() == m_plain->text(), qPrintable(what));
+                    QVERIFY2(m_edit->wholeCursorPosition() == m_plain->cursorPosition(), qPrintable(what));
+                }
+            }
+        }
+    }
 }
 
 QTEST_MAIN(EditTest)
