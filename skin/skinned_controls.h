@@ -84,7 +84,8 @@ public:
     void replaceWholeText(qsizetype from, qsizetype to, const QString& text);
     qsizetype wholeSize() const;
     qsizetype wholeCursorPosition() const;
-    // Deselects, as QLineEdit::setCursorPosition().
+    // Deselects, as QLineEdit::setCursorPosition(): a position before the
+    // start is the start, and one past the end does nothing.
     void setWholeCursorPosition(qsizetype position);
     // The selection's start and end; both the cursor where none is.
     std::pair<qsizetype, qsizetype> wholeSelection() const;
@@ -112,7 +113,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -160,6 +160,9 @@ private:
     qsizetype wholeAnchor() const;
 
     bool handleKey(QKeyEvent* event);
+    // Drops the anchor beyond the window where the line edit's selection no
+    // longer reaches the window's edge.
+    void keepOuterAnchor();
     void afterChange();
     void showWindow(const PieceText& text, qsizetype cursor, qsizetype anchor);
     // Makes m_text the whole text, with the window's edits in it, and

@@ -348,6 +348,9 @@ TsEdit::TsEdit(QWidget* parent)
     setMaxLength(std::numeric_limits<int>::max());
     // An edit of the window's own clears what an undone step could redo.
     connect(this, &QLineEdit::textEdited, this, [this] { m_redo.clear(); });
+    // The line edit ends its selection on its own too: as the focus leaves,
+    // or once its context menu has closed while the focus is elsewhere.
+    connect(this, &QLineEdit::selectionChanged, this, &TsEdit::keepOuterAnchor);
 }
 
 QString TsEdit::wholeText() const
@@ -383,7 +386,9 @@ bool TsEdit::windowKept(const QString& shown) const
 
 void TsEdit::setWholeCursorPosition(qsizetype position)
 {
-    position = std::clamp<qsizetype>(position, 0, wholeSize());
+    if (position > wholeSize())
+        return;
+    position = std::max<qsizetype>(position, 0);
     moveWindowTo(position, position);
 }
 
@@ -544,17 +549,22 @@ void TsEdit::breakWindowHistory()
     showAgain(now);
 }
 
+void TsEdit::keepOuterAnchor()
+{
+    if (!m_outerAnchor)
+        return;
+    // Whatever moved the selection's anchor off the window's edge, or ended
+    // the selection there, has replaced the selection or ended it.
+    const int edge = *m_outerAnchor < headSize() ? 0 : int(QLineEdit::text().size());
+    const bool kept
+        = hasSelectedText() && (cursorPosition() == selectionStart() ? selectionEnd() : selectionStart()) == edge;
+    if (!kept)
+        m_outerAnchor.reset();
+}
+
 void TsEdit::afterChange()
 {
-    if (m_outerAnchor) {
-        // Whatever moved the selection's anchor off the window's edge has
-        // replaced the selection.
-        const int edge = *m_outerAnchor < headSize() ? 0 : int(QLineEdit::text().size());
-        const bool kept
-            = hasSelectedText() && (cursorPosition() == selectionStart() ? selectionEnd() : selectionStart()) == edge;
-        if (!kept)
-            m_outerAnchor.reset();
-    }
+    keepOuterAnchor();
     const qsizetype position = cursorPosition();
     const qsizetype shown = QLineEdit::text().size();
     if ((position < kMargin && headSize() > 0) || (shown - position < kMargin && tailSize() > 0) || shown > 2 * kWindow)
@@ -1255,14 +1265,6 @@ void TsEdit::focusInEvent(QFocusEvent* event)
         || event->reason() == Qt::ShortcutFocusReason;
     if (byKeyboard && windowed() && selectedText().size() == QLineEdit::text().size())
         selectWhole();
-}
-
-void TsEdit::focusOutEvent(QFocusEvent* event)
-{
-    // The line edit ends the selection as the focus leaves, unless for a
-    // menu or another window; a selection from beyond the window ends too.
-    QLineEdit::focusOutEvent(event);
-    afterChange();
 }
 
 void TsEdit::contextMenuEvent(QContextMenuEvent* event)

@@ -15,7 +15,7 @@
 // Runs each seed's sequence of N steps (default 200); with --seconds, goes
 // on to further seeds until the time is spent; --without leaves out steps of
 // the kinds named (text, key, clipboard, focus, input, menu, click, double,
-// drop, dragover, accessible); --strict counts the differences that are
+// drop, dragover, accessible, typing); --strict counts the differences that are
 // right (kRightDifferences) too; -o FILE,txt writes the report to FILE, as a Qt test does.
 // Exits 1 on a divergence.
 #include "skin/skinned_controls.h"
@@ -49,14 +49,18 @@ struct Step
         SetText, // setText()/setWholeText() with text
         Key, // key with modifiers, and the text it types
         Clipboard, // the clipboard set to text
-        Focus, // Tab away to the button and Shift+Tab back
+        Focus, // Tab away to the button and back: by Shift+Tab (b 0), by
+               // setFocus() (b 1), or by a click at position a (b 2)
         InputMethod, // text committed by an input method
         Menu, // the context menu's action named text
-        Click, // a click on the character at position a, button b
+        Click, // a click on the character at position a (or the field's
+               // left edge at -1, its right edge at -2), button b,
+               // with modifiers
         DoubleClick, // a double click on the character at position a
         Drop, // text dropped onto the character at position a
         DragOver, // text dragged over the field and away, not dropped
         Accessible, // an accessible call: a is which, b and c its offsets
+        Typing, // key presses typing text b times, after Home (a 0) or End (a 1)
     };
     Kind kind = SetText;
     QString text;
@@ -68,12 +72,25 @@ struct Step
 };
 
 // The kinds of step by name, as --without takes them.
-const QStringList kKindNames{QStringLiteral("text"),     QStringLiteral("key"),       QStringLiteral("clipboard"),
-                             QStringLiteral("focus"),    QStringLiteral("input"),     QStringLiteral("menu"),
-                             QStringLiteral("click"),    QStringLiteral("double"),    QStringLiteral("drop"),
-                             QStringLiteral("dragover"), QStringLiteral("accessible")};
+const QStringList kKindNames{QStringLiteral("text"),     QStringLiteral("key"),        QStringLiteral("clipboard"),
+                             QStringLiteral("focus"),    QStringLiteral("input"),      QStringLiteral("menu"),
+                             QStringLiteral("click"),    QStringLiteral("double"),     QStringLiteral("drop"),
+                             QStringLiteral("dragover"), QStringLiteral("accessible"), QStringLiteral("typing")};
 
-enum AccessibleCall { SetValue, Insert, Delete, Replace, SetSelection, SetCursor, AccessibleCalls };
+// The calls that write come first; those after read a unit of the text
+// around offset b, by boundary c.
+enum AccessibleCall {
+    SetValue,
+    Insert,
+    Delete,
+    Replace,
+    SetSelection,
+    SetCursor,
+    TextAt,
+    TextBefore,
+    TextAfter,
+    AccessibleCalls
+};
 
 // A text as a line: long runs of one character shortened to "7×1025", and
 // characters outside printable ASCII as \u escapes.
@@ -111,14 +128,22 @@ QString describe(const Step& step)
     }
     case Step::Clipboard:
         return QStringLiteral("clipboard ") + spelled(step.text);
-    case Step::Focus:
-        return QStringLiteral("Tab away and back");
+    case Step::Focus: {
+        const char* const back[] = {"by Shift+Tab", "by setFocus()", "by a click at character"};
+        return QStringLiteral("Tab away and back %1").arg(QLatin1String(back[step.b]))
+            + (step.b == 2 ? QStringLiteral(" %1").arg(step.a) : QString());
+    }
     case Step::InputMethod:
         return QStringLiteral("input method commits ") + spelled(step.text);
     case Step::Menu:
         return QStringLiteral("context menu ") + step.text;
     case Step::Click:
-        return QStringLiteral("click %1 at character %2").arg(step.b).arg(step.a);
+        return QStringLiteral("click %1%2 at %3")
+            .arg(step.b)
+            .arg(step.modifiers & Qt::ShiftModifier ? QStringLiteral(" with Shift") : QString())
+            .arg(step.a == -1       ? QStringLiteral("the left edge")
+                     : step.a == -2 ? QStringLiteral("the right edge")
+                                    : QStringLiteral("character %1").arg(step.a));
     case Step::DoubleClick:
         return QStringLiteral("double click at character %1").arg(step.a);
     case Step::Drop:
@@ -127,13 +152,18 @@ QString describe(const Step& step)
         return QStringLiteral("drag %1 over character %2 and away").arg(spelled(step.text)).arg(step.a);
     case Step::Accessible: {
         static const char* const names[]
-            = {"setText", "insertText", "deleteText", "replaceText", "setSelection", "setCursorPosition"};
+            = {"setText",           "insertText",   "deleteText",       "replaceText",    "setSelection",
+               "setCursorPosition", "textAtOffset", "textBeforeOffset", "textAfterOffset"};
         return QStringLiteral("accessible %1(%2, %3) %4")
             .arg(QLatin1String(names[step.a]))
             .arg(step.b)
             .arg(step.c)
             .arg(step.text.isEmpty() ? QString() : spelled(step.text));
     }
+    case Step::Typing:
+        return QStringLiteral("%1, then type %2 %3 times")
+            .arg(QLatin1String(step.a == 0 ? "Home" : "End"), spelled(step.text))
+            .arg(step.b);
     }
     return {};
 }
@@ -147,19 +177,21 @@ struct State
     qsizetype selectionEnd = 0;
     QString clipboard;
     QString selection;
+    // What the latest reading call answered.
+    QString answer;
 
     bool operator==(const State&) const = default;
 };
 
 QString describe(const State& state)
 {
-    return QStringLiteral("text %1 (%2), cursor %3, selection [%4, %5), clipboard %6, primary %7")
+    return QStringLiteral("text %1 (%2), cursor %3, selection [%4, %5), clipboard %6, primary %7, answer %8")
         .arg(spelled(state.text))
         .arg(state.text.size())
         .arg(state.cursor)
         .arg(state.selectionStart)
         .arg(state.selectionEnd)
-        .arg(spelled(state.clipboard), spelled(state.selection));
+        .arg(spelled(state.clipboard), spelled(state.selection), spelled(state.answer));
 }
 
 // A field in a window of its own, beside a button to Tab to.
@@ -209,8 +241,11 @@ public:
                 start,
                 end,
                 clipboard->text(),
-                clipboard->supportsSelection() ? clipboard->text(QClipboard::Selection) : QString()};
+                clipboard->supportsSelection() ? clipboard->text(QClipboard::Selection) : QString(),
+                m_answer};
     }
+
+    void setAnswer(const QString& answer) { m_answer = answer; }
 
     virtual qsizetype positionAt(const QPoint& point) const { return m_edit->cursorPositionAt(point); }
 
@@ -246,9 +281,21 @@ public:
         return QPoint((first + end - 1) / 2, y);
     }
 
+    // Where a click lands for a step: its character's point, or an edge.
+    std::optional<QPoint> clickPoint(qsizetype position) const
+    {
+        const int y = m_edit->height() / 2;
+        if (position == -1)
+            return QPoint(0, y);
+        if (position == -2)
+            return QPoint(m_edit->width() - 1, y);
+        return pointAt(position);
+    }
+
 private:
     QWidget m_window;
     QLineEdit* m_edit;
+    QString m_answer;
 };
 
 class SkinnedField : public Field
@@ -284,14 +331,55 @@ void chooseFromMenu(QLineEdit* edit, const QString& caption)
     }
 }
 
-void accessibleCall(QLineEdit* edit, const Step& step)
+// Whether Qt's rule for the unit at an offset, which a line edit follows,
+// looks for ever there: for a word or a sentence, at the text's start or its
+// end (as -1 and -2 may name them). The field answers by the rule mended.
+bool ruleSpins(const Field& field, const Step& step)
 {
+    const qsizetype size = field.text().size();
+    const qsizetype offset = step.b == -1 ? size : step.b == -2 ? field.cursor() : step.b;
+    return step.a == TextAt && step.c % 3 != 0 && (offset == 0 || offset == size);
+}
+
+// Reads a unit of the text: its text and its bounds.
+QString unitAnswer(QAccessibleTextInterface* text, const Step& step)
+{
+    const auto boundary = QAccessible::TextBoundaryType(step.c % 3);
+    int start = 0;
+    int end = 0;
+    QString unit;
+    if (step.a == TextAt)
+        unit = text->textAtOffset(int(step.b), boundary, &start, &end);
+    else if (step.a == TextBefore)
+        unit = text->textBeforeOffset(int(step.b), boundary, &start, &end);
+    else
+        unit = text->textAfterOffset(int(step.b), boundary, &start, &end);
+    return QStringLiteral("%1 [%2, %3)").arg(unit).arg(start).arg(end);
+}
+
+void accessibleCall(Field& field, const Step& step)
+{
+    QLineEdit* edit = field.edit();
     QAccessibleInterface* view = QAccessible::queryAccessibleInterface(edit);
     QAccessibleTextInterface* text = view->textInterface();
     QAccessibleEditableTextInterface* editable = view->editableTextInterface();
-    const int size = text->characterCount();
-    const int from = int(std::min<qsizetype>(step.b, size));
-    const int to = int(std::clamp<qsizetype>(step.c, from, size));
+    // Offsets from before the text's start to past its end, as a client
+    // may name them.
+    const int from = int(step.b);
+    const int to = int(step.c);
+    if (step.a >= TextAt) {
+        if (qobject_cast<TsEdit*>(edit) || !ruleSpins(field, step)) {
+            field.setAnswer(unitAnswer(text, step));
+            return;
+        }
+        // As the field answers, by the rule with its endless search mended.
+        const QString whole = field.text();
+        TsEdit reference(nullptr);
+        reference.setWholeText(whole);
+        reference.setWholeCursorPosition(field.cursor());
+        field.setAnswer(unitAnswer(QAccessible::queryAccessibleInterface(&reference)->textInterface(), step));
+        return;
+    }
     switch (AccessibleCall(step.a)) {
     case SetValue:
         view->setText(QAccessible::Value, step.text);
@@ -311,6 +399,9 @@ void accessibleCall(QLineEdit* edit, const Step& step)
     case SetCursor:
         text->setCursorPosition(from);
         break;
+    case TextAt:
+    case TextBefore:
+    case TextAfter:
     case AccessibleCalls:
         break;
     }
@@ -336,8 +427,14 @@ void apply(Field& field, const Step& step)
         break;
     case Step::Focus:
         sendKey(QApplication::focusWidget() ? QApplication::focusWidget() : edit, Qt::Key_Tab, Qt::NoModifier, {});
-        sendKey(QApplication::focusWidget() ? QApplication::focusWidget() : edit, Qt::Key_Backtab, Qt::ShiftModifier,
-                {});
+        if (step.b == 0) {
+            sendKey(QApplication::focusWidget() ? QApplication::focusWidget() : edit, Qt::Key_Backtab,
+                    Qt::ShiftModifier, {});
+        } else if (step.b == 1) {
+            edit->setFocus();
+        } else if (const auto at = field.pointAt(step.a)) {
+            QTest::mouseClick(edit, Qt::LeftButton, {}, *at);
+        }
         break;
     case Step::InputMethod:
         compose(edit, step.text);
@@ -346,8 +443,8 @@ void apply(Field& field, const Step& step)
         chooseFromMenu(edit, step.text);
         break;
     case Step::Click:
-        if (const auto at = field.pointAt(step.a))
-            QTest::mouseClick(edit, Qt::MouseButton(step.b), {}, *at);
+        if (const auto at = field.clickPoint(step.a))
+            QTest::mouseClick(edit, Qt::MouseButton(step.b), step.modifiers, *at);
         break;
     case Step::DoubleClick:
         if (const auto at = field.pointAt(step.a))
@@ -362,8 +459,17 @@ void apply(Field& field, const Step& step)
             dragText(edit, step.text, *at, false);
         break;
     case Step::Accessible:
-        accessibleCall(edit, step);
+        accessibleCall(field, step);
         break;
+    case Step::Typing: {
+        sendKey(edit, step.a == 0 ? Qt::Key_Home : Qt::Key_End, Qt::NoModifier, {});
+        const QChar first = step.text.front();
+        const int key
+            = first.isLetterOrNumber() && first.unicode() < 0x80 ? first.toUpper().unicode() : int(Qt::Key_unknown);
+        for (qsizetype i = 0; i < step.b; ++i)
+            sendKey(edit, key, Qt::NoModifier, step.text);
+        break;
+    }
     }
     edit->repaint();
 }
@@ -445,6 +551,8 @@ public:
             step.text = text();
         } else if (roll < 73) {
             step.kind = Step::Focus;
+            step.b = below(3);
+            step.a = position();
         } else if (roll < 76) {
             step.kind = Step::InputMethod;
             step.text = character();
@@ -457,6 +565,11 @@ public:
             step.a = position();
             const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
             step.b = buttons[below(std::size(buttons))];
+            // Now and then at an edge, and with Shift.
+            if (chance(20))
+                step.a = -1 - below(2);
+            if (chance(30))
+                step.modifiers = Qt::ShiftModifier;
         } else if (roll < 88) {
             step.kind = Step::DoubleClick;
             step.a = position();
@@ -468,12 +581,26 @@ public:
             step.kind = Step::DragOver;
             step.a = position();
             step.text = character();
-        } else {
+        } else if (roll < 99) {
             step.kind = Step::Accessible;
             step.a = below(AccessibleCalls);
-            step.b = position();
-            step.c = step.b + below(std::max<qsizetype>(size, 1) + 1);
+            // Mostly a range within the text; else any offsets from below
+            // its start to past its end, -1 and -2 among them.
+            if (chance(70)) {
+                step.b = std::min(position(), size);
+                step.c = std::clamp<qsizetype>(step.b + below(std::max<qsizetype>(size, 1) + 1), step.b, size);
+            } else {
+                step.b = below(size + 7) - 3;
+                step.c = below(size + 7) - 3;
+            }
+            if (step.a >= TextAt)
+                step.c = below(3);
             step.text = chance(80) ? character() : text();
+        } else {
+            step.kind = Step::Typing;
+            step.a = below(2);
+            step.b = chance(85) ? 1 + below(60) : 1100 + below(1100);
+            step.text = character();
         }
         return step;
     }
@@ -483,9 +610,10 @@ private:
 };
 
 // The steps that land where the mouse points.
-bool pointed(Step::Kind kind)
+bool pointed(const Step& step)
 {
-    return kind == Step::Click || kind == Step::DoubleClick || kind == Step::Drop || kind == Step::DragOver;
+    return step.kind == Step::Click || step.kind == Step::DoubleClick || step.kind == Step::Drop
+        || step.kind == Step::DragOver || (step.kind == Step::Focus && step.b == 2);
 }
 
 // How many of those were left out because the fields showed different parts.
@@ -519,8 +647,9 @@ bool allowed(const State& lineEdit)
 }
 
 // Runs the steps on fresh fields from the same state; the index of the first
-// step after which they differ, or -1.
-qsizetype firstDivergence(const QList<Step>& steps, QString* report = nullptr)
+// step after which they differ, or -1. The report tells the first
+// difference; the trace, where asked for, each step's states.
+qsizetype firstDivergence(const QList<Step>& steps, QString* report = nullptr, QStringList* trace = nullptr)
 {
     Field plain(new QLineEdit);
     SkinnedField skinned;
@@ -531,7 +660,7 @@ qsizetype firstDivergence(const QList<Step>& steps, QString* report = nullptr)
     for (qsizetype i = 0; i < steps.size(); ++i) {
         // A step of the mouse or a drag lands on what each field shows; where
         // they show different parts of the text, it is left out of both.
-        if (pointed(steps[i].kind) && plain.shownRange() != skinned.shownRange()) {
+        if (pointed(steps[i]) && plain.shownRange() != skinned.shownRange()) {
             ++g_unpointed;
             continue;
         }
@@ -545,6 +674,9 @@ qsizetype firstDivergence(const QList<Step>& steps, QString* report = nullptr)
             clipboard->setText(primary, QClipboard::Selection);
         apply(skinned, steps[i]);
         const State actual = skinned.state();
+        if (trace)
+            trace->append(QStringLiteral("  %1\n    line edit: %2\n    field:     %3")
+                              .arg(describe(steps[i]), describe(expected), describe(actual)));
         if (!(actual == expected)) {
             if (!allowed(expected)) {
                 if (report)
@@ -586,9 +718,12 @@ QList<Step> minimal(QList<Step> steps)
 
 int main(int argc, char* argv[])
 {
-    // The offscreen platform's notes on what it cannot do say nothing here.
+    // The offscreen platform's notes on what it cannot do say nothing here,
+    // nor the line edit's on a selection from outside its text, which the
+    // accessible calls ask for.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (!message.startsWith(QLatin1String("This plugin does not support ")))
+        if (!message.startsWith(QLatin1String("This plugin does not support "))
+            && !message.startsWith(QLatin1String("QLineEdit::setSelection: Invalid start position")))
             std::fprintf(stderr, "%s: %s\n", type == QtWarningMsg ? "warning" : "message", qPrintable(message));
     });
     QApplication application(argc, argv);
@@ -652,7 +787,8 @@ int main(int argc, char* argv[])
         QString report;
         if (firstDivergence(sequence, &report) >= 0) {
             const QList<Step> shortest = minimal(sequence);
-            (void)firstDivergence(shortest, &report);
+            QStringList trace;
+            (void)firstDivergence(shortest, &report, &trace);
             std::fprintf(out,
                          "DIVERGENCE with seed %llu (pieces under %lld characters) after %lld steps in all; a shortest "
                          "sequence:\n",
@@ -661,7 +797,7 @@ int main(int argc, char* argv[])
                          static_cast<long long>(done + steps));
             for (const Step& step : shortest)
                 std::fprintf(out, "  %s\n", qPrintable(describe(step)));
-            std::fprintf(out, "%s\n", qPrintable(report));
+            std::fprintf(out, "%s\nStep by step:\n%s\n", qPrintable(report), qPrintable(trace.join(QLatin1Char('\n'))));
             std::fclose(out);
             return 1;
         }
