@@ -155,6 +155,20 @@ int runSteps(const Case& which, TForm2& form)
              int end = 0;
              (void)text->textAtOffset(half, QAccessible::CharBoundary, &start, &end);
          }},
+        {"accessible word in the middle",
+         [&] {
+             int start = 0;
+             int end = 0;
+             (void)text->textAtOffset(half, QAccessible::WordBoundary, &start, &end);
+         }},
+        {"accessible word at the end (-1)",
+         [&] {
+             int start = 0;
+             int end = 0;
+             (void)text->textAtOffset(-1, QAccessible::WordBoundary, &start, &end);
+         }},
+        {"accessible text, all of it", [&] { (void)text->text(0, text->characterCount()); }},
+        {"accessible value", [&] { (void)view->text(QAccessible::Value); }},
         {"accessible cursor to the middle", [&] { text->setCursorPosition(half); }},
         {"accessible selection at the start", [&] { text->setSelection(0, 0, 10); }},
         {"a key over a selection", plain(Qt::Key_5)},
