@@ -15,6 +15,8 @@
 #include <optional>
 #include <utility>
 
+class QAccessibleEvent;
+
 namespace kestrival::skin {
 
 // The skinned controls: the matching Qt widgets with the behaviour the window
@@ -104,7 +106,15 @@ public:
     // the whole text is the whole text's.
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+    // What the accessibility layer does with an event that the line edit
+    // beneath sends of its window: a change of the text goes out in the
+    // whole text's offsets, unless it is the window's own move or the
+    // history's look at itself; the cursor and the selection go out as the
+    // whole text's, once the edit has done with the event at hand.
+    void sendWindowAccessibleEvent(QAccessibleEvent* event);
+
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -158,6 +168,32 @@ private:
     // Whether the window still shows the text it was set to.
     bool windowKept(const QString& shown) const;
     qsizetype wholeAnchor() const;
+
+    // While the edit sets its window's text, or reads the line edit's
+    // history by undoing and redoing it, the line edit's reports of text
+    // changes say nothing of the whole text, and are dropped.
+    struct Quiet
+    {
+        explicit Quiet(TsEdit* edit)
+            : m_edit(edit)
+        {
+            ++m_edit->m_quiet;
+        }
+        ~Quiet() { --m_edit->m_quiet; }
+        Quiet(const Quiet&) = delete;
+        Quiet& operator=(const Quiet&) = delete;
+
+    private:
+        TsEdit* m_edit;
+    };
+    // Tells assistive technology of a change of the whole text, as the line
+    // edit tells of its own: [from, from + removed) replaced by inserted.
+    void announceChange(qsizetype from, const PieceText& removed, const PieceText& inserted) const;
+    // As the line edit's setText() tells of it.
+    void announceNewText(const QString& before) const;
+    // Tells of the cursor and the selection where they have changed since
+    // they were last told of, as the line edit does.
+    void announceCursor();
 
     bool handleKey(QKeyEvent* event);
     // Drops the anchor beyond the window where the line edit's selection no
@@ -224,6 +260,11 @@ private:
     void selectWhole();
     void undoEdit();
     void redoEdit();
+    // The line edit's own undo or redo of the window's edits, told of as a
+    // change of the whole text.
+    void undoInWindow(bool redo);
+    // Tells of how the window's text has changed from before.
+    void announceWindowChange(const QString& before) const;
     // Undoes the latest of the steps, or redoes it; the step to go back,
     // where it fits.
     std::optional<Step> takeBack(QList<Step>& steps, bool redo);
@@ -250,6 +291,11 @@ private:
     // was set with at m_placedAt.
     bool m_standIn = false;
     int m_placedAt = 0;
+    int m_quiet = 0;
+    // The cursor and the selection as assistive technology was last told
+    // of them; no selection is (-1, -1), as the line edit tells it.
+    qsizetype m_announcedCursor = 0;
+    std::pair<qsizetype, qsizetype> m_announcedSelection{-1, -1};
     // A press near a double click, while this runs from it, is a triple
     // click, as the line edit times it.
     QBasicTimer m_tripleClickTimer;

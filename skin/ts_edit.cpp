@@ -3,6 +3,7 @@
 
 #include "skin/ts_edit_accessible.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
@@ -351,6 +352,13 @@ TsEdit::TsEdit(QWidget* parent)
     // The line edit ends its selection on its own too: as the focus leaves,
     // or once its context menu has closed while the focus is elsewhere.
     connect(this, &QLineEdit::selectionChanged, this, &TsEdit::keepOuterAnchor);
+    // Where the line edit moves its cursor on its own (its own menu's
+    // actions, its calls made from outside), the whole text's cursor is
+    // told of once that is done.
+    const auto announceLater
+        = [this] { QMetaObject::invokeMethod(this, &TsEdit::announceCursor, Qt::QueuedConnection); };
+    connect(this, &QLineEdit::cursorPositionChanged, this, announceLater);
+    connect(this, &QLineEdit::selectionChanged, this, announceLater);
 }
 
 QString TsEdit::wholeText() const
@@ -362,21 +370,27 @@ QString TsEdit::wholeText() const
 
 void TsEdit::setWholeText(const QString& text)
 {
+    const QString before = QAccessible::isActive() ? wholeText() : QString();
     m_undo.clear();
     m_redo.clear();
     m_joining = Joining::None;
     showWindow(text, text.size(), text.size());
+    announceNewText(before);
+    announceCursor();
 }
 
 void TsEdit::replaceWholeText(qsizetype from, qsizetype to, const QString& text)
 {
     Q_ASSERT(from >= 0 && from <= to && to <= wholeSize());
+    const QString before = QAccessible::isActive() ? wholeText() : QString();
     foldWindow();
     m_undo.clear();
     m_redo.clear();
     m_joining = Joining::None;
     m_text.replace(from, to, text);
     placeWindow(m_text.size(), m_text.size());
+    announceNewText(before);
+    announceCursor();
 }
 
 bool TsEdit::windowKept(const QString& shown) const
@@ -390,6 +404,7 @@ void TsEdit::setWholeCursorPosition(qsizetype position)
         return;
     position = std::max<qsizetype>(position, 0);
     moveWindowTo(position, position);
+    announceCursor();
 }
 
 void TsEdit::setWholeSelection(qsizetype start, qsizetype length)
@@ -398,6 +413,7 @@ void TsEdit::setWholeSelection(qsizetype start, qsizetype length)
     if (start < 0 || start > size)
         return;
     moveWindowTo(std::clamp<qsizetype>(start + length, 0, size), start, false);
+    announceCursor();
 }
 
 QRect TsEdit::wholeCharacterRect(qsizetype position) const
@@ -439,6 +455,7 @@ qsizetype TsEdit::wholeAnchor() const
 
 void TsEdit::showWindow(const PieceText& text, qsizetype cursor, qsizetype anchor)
 {
+    const Quiet quiet(this);
     m_text = text;
     m_start = m_end = 0;
     QLineEdit::setText(QString());
@@ -456,6 +473,7 @@ void TsEdit::foldWindow()
 
 void TsEdit::placeWindow(qsizetype cursor, qsizetype anchor)
 {
+    const Quiet quiet(this);
     const qsizetype size = m_text.size();
     qsizetype start = 0;
     qsizetype end = size;
@@ -648,6 +666,7 @@ bool TsEdit::windowHasOwnEdits() const { return QLineEdit::isUndoAvailable() && 
 // they could undo and redo become steps of the edit's.
 void TsEdit::keepWindowEdits()
 {
+    const Quiet quiet(this);
     keepWindowRedo();
     if (!windowHasOwnEdits())
         return;
@@ -699,6 +718,7 @@ void TsEdit::keepWindowEdits()
 
 void TsEdit::keepWindowRedo()
 {
+    const Quiet quiet(this);
     if (!QLineEdit::isRedoAvailable())
         return;
     const QSignalBlocker blocker(this);
@@ -722,6 +742,7 @@ void TsEdit::keepWindowRedo()
 
 TsEdit::Joining TsEdit::stillJoining()
 {
+    const Quiet quiet(this);
     // The window's text is set again after this; the line edit's own undo
     // says whether an edit of the kind would join what came before.
     if (m_joining == Joining::None || hasSelectedText() || !QLineEdit::isUndoAvailable())
@@ -828,6 +849,7 @@ void TsEdit::joinLatestStep(qsizetype from, qsizetype to, const PieceText& inser
 void TsEdit::putIn(qsizetype from, qsizetype to, const PieceText& inserted)
 {
     m_redo.clear();
+    announceChange(from, m_text.sliced(from, to), inserted);
     m_text.replace(from, to, inserted);
     placeWindow(from + inserted.size(), from + inserted.size());
 }
@@ -880,7 +902,7 @@ void TsEdit::undoEdit()
 {
     if (windowHasOwnEdits()) {
         if (!m_standIn) {
-            QLineEdit::undo();
+            undoInWindow(false);
             afterChange();
             return;
         }
@@ -890,10 +912,16 @@ void TsEdit::undoEdit()
         bool reachedStandIn = false;
         {
             const QSignalBlocker blocker(this);
-            QLineEdit::undo();
-            reachedStandIn = !QLineEdit::isUndoAvailable();
-            if (reachedStandIn)
-                QLineEdit::redo();
+            const QString before = QLineEdit::text();
+            {
+                const Quiet quiet(this);
+                QLineEdit::undo();
+                reachedStandIn = !QLineEdit::isUndoAvailable();
+                if (reachedStandIn)
+                    QLineEdit::redo();
+            }
+            if (!reachedStandIn)
+                announceWindowChange(before);
         }
         if (!reachedStandIn) {
             emit textChanged(QLineEdit::text());
@@ -910,7 +938,7 @@ void TsEdit::undoEdit()
 void TsEdit::redoEdit()
 {
     if (QLineEdit::isRedoAvailable()) {
-        QLineEdit::redo();
+        undoInWindow(true);
         // The line edit's redo of a deletion may select from before the
         // text's start, where it noted no selection; that ends here.
         if (hasSelectedText() && selectionStart() < 0)
@@ -920,6 +948,25 @@ void TsEdit::redoEdit()
         if (auto step = takeBack(m_redo, true))
             keepUndoStep(std::move(*step));
     }
+}
+
+void TsEdit::undoInWindow(bool redo)
+{
+    const QString before = QLineEdit::text();
+    {
+        const Quiet quiet(this);
+        if (redo)
+            QLineEdit::redo();
+        else
+            QLineEdit::undo();
+    }
+    announceWindowChange(before);
+}
+
+void TsEdit::announceWindowChange(const QString& before) const
+{
+    const auto [prefix, removed, inserted] = difference(before, QLineEdit::text());
+    announceChange(headSize() + prefix, removed, inserted);
 }
 
 // As the line edit's undo does, a step brings back the selection too.
@@ -941,10 +988,12 @@ std::optional<TsEdit::Step> TsEdit::takeBack(QList<Step>& steps, bool redo)
         return std::nullopt;
     }
     if (redo) {
+        announceChange(step.from, step.removed, step.inserted);
         m_text.replace(step.from, step.from + now, step.inserted);
         step.inserted = {};
     } else {
         step.inserted = m_text.sliced(step.from, step.from + now);
+        announceChange(step.from, step.inserted, step.removed);
         m_text.replace(step.from, step.from + now, step.removed);
     }
     if (!redo) {
@@ -1129,6 +1178,98 @@ bool TsEdit::handleKey(QKeyEvent* event)
     return true;
 }
 
+bool TsEdit::event(QEvent* event)
+{
+    const bool handled = QLineEdit::event(event);
+    announceCursor();
+    return handled;
+}
+
+void TsEdit::sendWindowAccessibleEvent(QAccessibleEvent* event)
+{
+    switch (event->type()) {
+    case QAccessible::TextInserted: {
+        if (m_quiet > 0)
+            return;
+        const auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
+        QAccessibleTextInsertEvent whole(this, int(headSize()) + inserted->changePosition(), inserted->textInserted());
+        sendAccessibleEvent(&whole);
+        return;
+    }
+    case QAccessible::TextRemoved: {
+        if (m_quiet > 0)
+            return;
+        const auto* removed = static_cast<QAccessibleTextRemoveEvent*>(event);
+        QAccessibleTextRemoveEvent whole(this, int(headSize()) + removed->changePosition(), removed->textRemoved());
+        sendAccessibleEvent(&whole);
+        return;
+    }
+    case QAccessible::TextUpdated: {
+        if (m_quiet > 0)
+            return;
+        const auto* updated = static_cast<QAccessibleTextUpdateEvent*>(event);
+        QAccessibleTextUpdateEvent whole(this, int(headSize()) + updated->changePosition(), updated->textRemoved(),
+                                         updated->textInserted());
+        sendAccessibleEvent(&whole);
+        return;
+    }
+    case QAccessible::TextCaretMoved:
+    case QAccessible::TextSelectionChanged:
+        return;
+    default:
+        sendAccessibleEvent(event);
+    }
+}
+
+void TsEdit::announceChange(qsizetype from, const PieceText& removed, const PieceText& inserted) const
+{
+    if (!QAccessible::isActive())
+        return;
+    auto* self = const_cast<TsEdit*>(this);
+    if (!removed.isEmpty()) {
+        QAccessibleTextRemoveEvent event(self, int(from), removed.toString());
+        sendAccessibleEvent(&event);
+    }
+    if (!inserted.isEmpty()) {
+        QAccessibleTextInsertEvent event(self, int(from), inserted.toString());
+        sendAccessibleEvent(&event);
+    }
+}
+
+void TsEdit::announceNewText(const QString& before) const
+{
+    if (!QAccessible::isActive())
+        return;
+    auto* self = const_cast<TsEdit*>(this);
+    if (before.isEmpty()) {
+        announceChange(0, {}, wholeText());
+        return;
+    }
+    QAccessibleTextUpdateEvent event(self, 0, before, wholeText());
+    sendAccessibleEvent(&event);
+}
+
+void TsEdit::announceCursor()
+{
+    if (!QAccessible::isActive())
+        return;
+    const auto [from, to] = wholeSelection();
+    const qsizetype cursor = wholeCursorPosition();
+    const std::pair<qsizetype, qsizetype> selection
+        = from == to ? std::pair<qsizetype, qsizetype>(-1, -1) : std::pair<qsizetype, qsizetype>(from, to);
+    if (selection != m_announcedSelection || (from != to && cursor != m_announcedCursor)) {
+        QAccessibleTextSelectionEvent event(this, int(selection.first), int(selection.second));
+        event.setCursorPosition(int(cursor));
+        sendAccessibleEvent(&event);
+    }
+    if (cursor != m_announcedCursor && from == to) {
+        QAccessibleTextCursorEvent event(this, int(cursor));
+        sendAccessibleEvent(&event);
+    }
+    m_announcedSelection = selection;
+    m_announcedCursor = cursor;
+}
+
 void TsEdit::keyPressEvent(QKeyEvent* event)
 {
     // Every key the line edit takes offers the selection, where there is
@@ -1280,7 +1421,10 @@ void TsEdit::contextMenuEvent(QContextMenuEvent* event)
         for (QAction* action : menu->actions()) {
             if (action->text().section(QLatin1Char('\t'), 0, 0) == shown) {
                 QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
-                connect(action, &QAction::triggered, this, act);
+                connect(action, &QAction::triggered, this, [this, act] {
+                    act();
+                    announceCursor();
+                });
                 action->setEnabled(enabled);
                 return;
             }

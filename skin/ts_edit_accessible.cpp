@@ -403,8 +403,40 @@ QAccessibleInterface* accessibleEdit(const QString& className, QObject* object)
     return nullptr;
 }
 
+// The handler that was there before ours, which ours hands every event on
+// to; where there was none, Qt's own way to the platform.
+QAccessible::UpdateHandler g_previousHandler = nullptr;
+
+void translateEvent(QAccessibleEvent* event)
+{
+    if (auto* edit = qobject_cast<TsEdit*>(event->object()))
+        edit->sendWindowAccessibleEvent(event);
+    else
+        sendAccessibleEvent(event);
+}
+
 } // namespace
 
-void installAccessibleEdit() { toolkit::installAccessibleFactory(accessibleEdit); }
+void sendAccessibleEvent(QAccessibleEvent* event)
+{
+    if (g_previousHandler) {
+        g_previousHandler(event);
+        return;
+    }
+    // Qt hands an event to the platform where no handler is installed.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(translateEvent);
+}
+
+void installAccessibleEdit()
+{
+    toolkit::installAccessibleFactory(accessibleEdit);
+    static const bool installed = [] {
+        g_previousHandler = QAccessible::installUpdateHandler(translateEvent);
+        return true;
+    }();
+    (void)installed;
+}
 
 } // namespace kestrival::skin

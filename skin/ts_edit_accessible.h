@@ -13,6 +13,11 @@ namespace kestrival::skin {
 // a QLineEdit's. Installed once, by the first edit.
 void installAccessibleEdit();
 
+// Sends an event of assistive technology's as it stands, past the
+// translation of the events of a TsEdit's line edit, which installAccessibleEdit()
+// puts in the way of every event.
+void sendAccessibleEvent(QAccessibleEvent* event);
+
 // The text units an assistive technology asks for around an offset: the one
 // at it, the one before it, the one after it.
 enum class TextUnit { At, Before, After };

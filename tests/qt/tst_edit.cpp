@@ -153,6 +153,124 @@ Outcome run(Edit* edit, const QString& text, const QString& clipboard, const QSt
             absoluteOf(edit)};
 }
 
+// What assistive technology is told of the edits' texts, cursors and
+// selections, event by event, as the platform would be told.
+struct Told
+{
+    QObject* object = nullptr;
+    QAccessible::Event type = QAccessible::InvalidEvent;
+    int position = 0;
+    QString removed;
+    QString inserted;
+    int cursor = 0;
+
+    bool operator==(const Told& other) const
+    {
+        return type == other.type && position == other.position && removed == other.removed
+            && inserted == other.inserted && cursor == other.cursor;
+    }
+};
+
+QList<Told> g_told;
+
+void listen(QAccessibleEvent* event)
+{
+    Told told;
+    told.object = event->object();
+    told.type = event->type();
+    switch (event->type()) {
+    case QAccessible::TextInserted: {
+        const auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
+        told.position = inserted->changePosition();
+        told.inserted = inserted->textInserted();
+        break;
+    }
+    case QAccessible::TextRemoved: {
+        const auto* removed = static_cast<QAccessibleTextRemoveEvent*>(event);
+        told.position = removed->changePosition();
+        told.removed = removed->textRemoved();
+        break;
+    }
+    case QAccessible::TextUpdated: {
+        const auto* updated = static_cast<QAccessibleTextUpdateEvent*>(event);
+        told.position = updated->changePosition();
+        told.removed = updated->textRemoved();
+        told.inserted = updated->textInserted();
+        break;
+    }
+    case QAccessible::TextCaretMoved:
+        told.cursor = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
+        break;
+    case QAccessible::TextSelectionChanged: {
+        const auto* selection = static_cast<QAccessibleTextSelectionEvent*>(event);
+        told.position = selection->selectionStart();
+        told.cursor = selection->cursorPosition();
+        told.inserted = QString::number(selection->selectionEnd());
+        break;
+    }
+    default:
+        return;
+    }
+    g_told.append(told);
+}
+
+bool isChange(const Told& told)
+{
+    return told.type == QAccessible::TextInserted || told.type == QAccessible::TextRemoved
+        || told.type == QAccessible::TextUpdated;
+}
+
+// The events told of an edit since an empty edit was given the text.
+QList<Told> toldSince(const QObject* edit, const QString& text)
+{
+    QList<Told> events;
+    for (const Told& told : std::as_const(g_told)) {
+        if (told.object != edit)
+            continue;
+        if (told.type == QAccessible::TextInserted && told.position == 0 && told.inserted == text)
+            events.clear();
+        else
+            events.append(told);
+    }
+    return events;
+}
+
+// The changes, with each run of deletions one after the other joined into
+// one: the line edit deletes a character of many code points a code point
+// at a time.
+QList<Told> joinedChanges(const QList<Told>& events)
+{
+    QList<Told> changes;
+    for (const Told& event : events) {
+        if (!isChange(event))
+            continue;
+        Told* last = changes.isEmpty() ? nullptr : &changes.back();
+        const bool deletions = last && last->type == QAccessible::TextRemoved && event.type == QAccessible::TextRemoved;
+        if (deletions && event.position == last->position) {
+            last->removed += event.removed;
+        } else if (deletions && event.position + event.removed.size() == last->position) {
+            last->removed.prepend(event.removed);
+            last->position = event.position;
+        } else {
+            changes.append(event);
+        }
+    }
+    return changes;
+}
+
+QString spelledOut(const QList<Told>& events)
+{
+    QStringList lines;
+    for (const Told& told : events)
+        lines.append(QStringLiteral("%1 at %2: -%3 +%4, cursor %5")
+                         .arg(int(told.type), 0, 16)
+                         .arg(told.position)
+                         .arg(told.removed.size())
+                         .arg(told.inserted.size())
+                         .arg(told.cursor));
+    return lines.join(QStringLiteral("; "));
+}
+
 } // namespace
 
 // One window for all cases, with the plain line edit that shows what the
@@ -176,6 +294,8 @@ private slots:
     void wordsAndSentencesAtTheEdgesAreAnswered_data();
     void wordsAndSentencesAtTheEdgesAreAnswered();
     void editingCallsAtEveryRangeActAsInALineEdit();
+    void eventsTellTheWholeText_data() { keysActOnTheWholeText_data(); }
+    void eventsTellTheWholeText();
 
 private:
     QWidget m_window;
@@ -185,6 +305,9 @@ private:
 
 void EditTest::initTestCase()
 {
+    // Before the first field: its translation of its line edit's events
+    // hands them on to this, as it would to the platform.
+    QAccessible::installUpdateHandler(listen);
     // Pieces this short make every long text of the table many pieces.
     kestrival::skin::PieceText::setShortPiece(7);
     m_plain = new QLineEdit(&m_window);
@@ -651,6 +774,47 @@ void EditTest::editingCallsAtEveryRangeActAsInALineEdit()
             }
         }
     }
+}
+
+// What a screen reader is told of the field's text, event by event, makes
+// the whole text from the one it started from, with the whole text's
+// offsets, and the cursor and selection last told of are the field's; where
+// the line edit tells of its edits (all but undo and redo, which it does not
+// tell of), the field tells the same of the same edits.
+void EditTest::eventsTellTheWholeText()
+{
+    if (!QAccessible::isActive())
+        QSKIP("no assistive technology is listening: run under tests/support/under_accessibility.sh");
+    QFETCH(QString, text);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, keys);
+    g_told.clear();
+    m_plain->setText(QString());
+    (void)run(m_plain, text, clipboard, keys);
+    const QList<Told> byLineEdit = joinedChanges(toldSince(m_plain, text));
+    m_edit->setWholeText(QString());
+    (void)run(m_edit, text, clipboard, keys);
+    const QList<Told> told = toldSince(m_edit, text);
+    QString known = text;
+    const QList<Told> changes = joinedChanges(told);
+    for (const Told& event : changes) {
+        QVERIFY2(event.position >= 0 && event.position + event.removed.size() <= known.size(),
+                 qPrintable(spelledOut(told)));
+        QCOMPARE(known.mid(event.position, event.removed.size()), event.removed);
+        known.replace(event.position, event.removed.size(), event.inserted);
+    }
+    QCOMPARE(known.size(), m_edit->wholeSize());
+    QCOMPARE(known, m_edit->wholeText());
+    const auto lastCursor = std::find_if(told.crbegin(), told.crend(), [](const Told& event) {
+        return event.type == QAccessible::TextCaretMoved || event.type == QAccessible::TextSelectionChanged;
+    });
+    if (lastCursor != told.crend())
+        QCOMPARE(qsizetype(lastCursor->cursor), m_edit->wholeCursorPosition());
+    const bool undoes = keys.contains(QLatin1String("Ctrl+Z")) || keys.contains(QLatin1String("Ctrl+Shift+Z"));
+    if (!undoes)
+        QVERIFY2(changes == byLineEdit,
+                 qPrintable(QStringLiteral("the field told %1; the line edit %2")
+                                .arg(spelledOut(changes), spelledOut(byLineEdit))));
 }
 
 QTEST_MAIN(EditTest)
