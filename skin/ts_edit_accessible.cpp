@@ -335,8 +335,188 @@ QString textUnitOverAll(const std::function<QString(qsizetype, qsizetype)>& part
     return TextOf(part(0, size)).unit(unit, offset, boundary, startOffset, endOffset);
 }
 
+namespace {
+
+// A character that the rules for words join with any other of its kind
+// into one word, and look across from nowhere else: a basic Latin letter or
+// digit, or a basic Cyrillic letter.
+bool joinsWord(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || ((u | 0x20) >= u'a' && (u | 0x20) <= u'z') || (u >= 0x0410 && u <= 0x044F);
+}
+
+// The run of such characters that position lies in or at an end of, read a
+// part at a time: a number of millions of digits is one such run.
+std::pair<qsizetype, qsizetype> joinedRun(const std::function<QString(qsizetype, qsizetype)>& part, qsizetype size,
+                                          qsizetype position)
+{
+    constexpr qsizetype kPart = 1 << 16;
+    qsizetype start = position;
+    while (start > 0) {
+        const qsizetype from = std::max<qsizetype>(0, start - kPart);
+        const QString piece = part(from, start);
+        qsizetype i = piece.size();
+        while (i > 0 && joinsWord(piece[i - 1]))
+            --i;
+        start = from + i;
+        if (i > 0)
+            break;
+    }
+    qsizetype end = position;
+    while (end < size) {
+        const qsizetype to = std::min(size, end + kPart);
+        const QString piece = part(end, to);
+        qsizetype i = 0;
+        while (i < piece.size() && joinsWord(piece[i]))
+            ++i;
+        end += i;
+        if (i < piece.size())
+            break;
+    }
+    return {start, end};
+}
+
+// A text with the middles of some long runs of joining characters left
+// out, each down to its ends: no rule for words sees a difference but in
+// the run's length, so its units are those of the text, with their offsets
+// moved over what is left out.
+class ElidedText
+{
+public:
+    ElidedText(const std::function<QString(qsizetype, qsizetype)>& part, qsizetype size)
+        : m_part(part)
+        , m_size(size)
+    { }
+
+    // Leaves out the middle of [start, end), a run of joining characters
+    // that lies after those left out so far.
+    void leaveOut(qsizetype start, qsizetype end)
+    {
+        if (end - start < kLongRun)
+            return;
+        m_gaps.append({start + kKept, end - kKept});
+    }
+
+    bool elided() const { return !m_gaps.isEmpty(); }
+
+    qsizetype size() const
+    {
+        qsizetype size = m_size;
+        for (const Gap& gap : m_gaps)
+            size -= gap.to - gap.from;
+        return size;
+    }
+
+    // An offset of the text in the shorter one; one within what is left
+    // out is where that was.
+    qsizetype shorter(qsizetype offset) const
+    {
+        qsizetype left = 0;
+        for (const Gap& gap : m_gaps) {
+            if (offset < gap.from)
+                break;
+            left += std::min(offset, gap.to) - gap.from;
+        }
+        return offset - left;
+    }
+
+    // An offset of the shorter text in the text.
+    qsizetype whole(qsizetype offset) const
+    {
+        qsizetype left = 0;
+        for (const Gap& gap : m_gaps) {
+            if (offset <= gap.from - left)
+                break;
+            left += gap.to - gap.from;
+        }
+        return offset + left;
+    }
+
+    // [from, to) of the shorter text.
+    QString part(qsizetype from, qsizetype to) const
+    {
+        QString text;
+        qsizetype at = whole(from);
+        const qsizetype end = whole(to);
+        for (const Gap& gap : m_gaps) {
+            if (gap.from >= end)
+                break;
+            if (gap.to <= at)
+                continue;
+            text += m_part(at, gap.from);
+            at = gap.to;
+        }
+        text += m_part(at, end);
+        return text;
+    }
+
+private:
+    // What is kept of each end of a run, and the shortest run left out of.
+    static constexpr qsizetype kKept = 64;
+    static constexpr qsizetype kLongRun = 4 * kKept + 1024;
+
+    struct Gap
+    {
+        qsizetype from;
+        qsizetype to;
+    };
+
+    const std::function<QString(qsizetype, qsizetype)>& m_part;
+    qsizetype m_size;
+    QList<Gap> m_gaps;
+};
+
+QString textUnitNear(const std::function<QString(qsizetype, qsizetype)>& part, qsizetype size, TextUnit unit,
+                     int offset, QAccessible::TextBoundaryType boundary, int* startOffset, int* endOffset);
+
+} // namespace
+
 QString textUnitAround(const std::function<QString(qsizetype, qsizetype)>& part, qsizetype size, TextUnit unit,
                        int offset, QAccessible::TextBoundaryType boundary, int* startOffset, int* endOffset)
+{
+    if (boundary != QAccessible::WordBoundary || offset < 0 || offset > size)
+        return textUnitNear(part, size, unit, offset, boundary, startOffset, endOffset);
+    // A word of millions of letters or digits, the offset's or one beside
+    // it, is found in a text with its middle left out. The runs that may be
+    // the unit or beside it are the offset's and those that reach into the
+    // text around it.
+    constexpr qsizetype kAround = 256;
+    const qsizetype from = std::max<qsizetype>(0, offset - kAround);
+    const qsizetype to = std::min(size, offset + kAround);
+    // Each run is read once: a run of millions is most often all of them.
+    const auto at = joinedRun(part, size, offset);
+    const auto before = at.first <= from ? at : joinedRun(part, size, from);
+    const auto after = at.second >= to ? at : joinedRun(part, size, to);
+    ElidedText shorter(part, size);
+    qsizetype elidedTo = 0;
+    for (const auto& [start, end] : {before, at, after}) {
+        if (start >= elidedTo) {
+            shorter.leaveOut(start, end);
+            elidedTo = end;
+        }
+    }
+    if (!shorter.elided())
+        return textUnitNear(part, size, unit, offset, boundary, startOffset, endOffset);
+    const auto shorterPart
+        = [&shorter](qsizetype partFrom, qsizetype partTo) { return shorter.part(partFrom, partTo); };
+    int start = -1;
+    int end = -1;
+    (void)textUnitNear(shorterPart, shorter.size(), unit, int(shorter.shorter(offset)), boundary, &start, &end);
+    if (start < 0) {
+        *startOffset = start;
+        *endOffset = end;
+        return {};
+    }
+    *startOffset = int(shorter.whole(start));
+    *endOffset = int(shorter.whole(end));
+    return part(*startOffset, *endOffset);
+}
+
+namespace {
+
+QString textUnitNear(const std::function<QString(qsizetype, qsizetype)>& part, qsizetype size, TextUnit unit,
+                     int offset, QAccessible::TextBoundaryType boundary, int* startOffset, int* endOffset)
 {
     const bool local = offset >= 0 && offset <= size
         && (boundary == QAccessible::CharBoundary || boundary == QAccessible::WordBoundary
@@ -393,8 +573,6 @@ QString textUnitAround(const std::function<QString(qsizetype, qsizetype)>& part,
     }
     return textUnitOverAll(part, size, unit, offset, boundary, startOffset, endOffset);
 }
-
-namespace {
 
 QAccessibleInterface* accessibleEdit(const QString& className, QObject* object)
 {

@@ -603,10 +603,11 @@ void EditTest::redoSelectsNothingBeforeTheText()
 }
 
 // The units an assistive technology reads around an offset are read from a
-// part of the text; a sweep over random texts of runs of every kind of
-// character (long runs of marks, joiners, flags and blanks among them), and
-// of basic Latin alone, which is cut at anywhere, checks every answer
-// against Qt's rule over the whole text.
+// part of the text, where a word of thousands of letters or digits is read
+// with its middle left out; a sweep over random texts of runs of every kind
+// of character (long runs of marks, joiners, flags and blanks among them,
+// and such words), and of basic Latin alone, which is cut at anywhere,
+// checks every answer against Qt's rule over the whole text.
 void EditTest::textUnitsReadAroundTheOffsetAsOverAll()
 {
     using kestrival::skin::TextUnit;
@@ -637,7 +638,11 @@ void EditTest::textUnitsReadAroundTheOffsetAsOverAll()
             // runs stay short, since Qt finds their words by a dictionary,
             // which takes long over a long run.
             const bool thai = kind.front() == QChar(0x0E01);
-            const int run = random.bounded(8) == 0 && !thai ? random.bounded(1, 700) : random.bounded(1, 6);
+            // Now and then a word of thousands of letters or digits.
+            const bool joining = kind.front().isLetterOrNumber() && kind.front().unicode() < 0x0450 && !thai;
+            const int run = joining && random.bounded(30) == 0 ? random.bounded(1300, 4000)
+                : random.bounded(8) == 0 && !thai              ? random.bounded(1, 700)
+                                                               : random.bounded(1, 6);
             for (int i = 0; i < run; ++i) {
                 const qsizetype at = random.bounded(int(kind.size()));
                 const bool pair = kind[at].isHighSurrogate();
