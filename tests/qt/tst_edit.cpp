@@ -9,9 +9,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QInputMethodQueryEvent>
 #include <QMenu>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTest>
 
 using kestrival::skin::TsEdit;
@@ -296,6 +299,7 @@ private slots:
     void editingCallsAtEveryRangeActAsInALineEdit();
     void eventsTellTheWholeText_data() { keysActOnTheWholeText_data(); }
     void eventsTellTheWholeText();
+    void aLongCopyIsReadByAnotherProgram();
 
 private:
     QWidget m_window;
@@ -820,6 +824,42 @@ void EditTest::eventsTellTheWholeText()
         QVERIFY2(changes == byLineEdit,
                  qPrintable(QStringLiteral("the field told %1; the line edit %2")
                                 .arg(spelledOut(changes), spelledOut(byLineEdit))));
+}
+
+// The field's copy of a long text is its pieces, made one string only once
+// a reader asks for it: another program, asking by X11's names for plain
+// text (as Qt's and GTK's programs do), gets all of it while the field runs.
+void EditTest::aLongCopyIsReadByAnotherProgram()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("another program is asked to read the clipboard through X11 alone");
+    const QString xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
+    if (xclip.isEmpty())
+        QSKIP("xclip, the other program, is not installed");
+    const QString text = counting(70'000);
+    m_edit->setWholeText(text);
+    m_edit->setFocus();
+    QTest::keyClick(m_edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_edit, Qt::Key_C, Qt::ControlModifier);
+    // The field answers while the other program reads: the events go on.
+    const auto read = [&xclip](const QString& target) {
+        QProcess reader;
+        reader.start(xclip,
+                     {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o"),
+                      QStringLiteral("-t"), target});
+        QElapsedTimer waited;
+        waited.start();
+        while (reader.state() != QProcess::NotRunning && waited.elapsed() < 20'000)
+            QTest::qWait(10);
+        return reader.readAllStandardOutput();
+    };
+    const QByteArray targets = read(QStringLiteral("TARGETS"));
+    for (const char* name : {"UTF8_STRING", "text/plain"}) {
+        QVERIFY2(targets.split('\n').contains(name), qPrintable(QString::fromUtf8(targets)));
+        const QByteArray copied = read(QLatin1String(name));
+        QCOMPARE(copied.size(), text.size());
+        QVERIFY2(QString::fromUtf8(copied) == text, name);
+    }
 }
 
 QTEST_MAIN(EditTest)
