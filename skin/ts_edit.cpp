@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "skin/skinned_controls.h"
+#include "skin/ts_edit.h"
 
+#include "skin/edit_clipboard.h"
+#include "skin/text_pieces.h"
 #include "skin/ts_edit_accessible.h"
 
 #include <QAccessible>
@@ -13,14 +15,10 @@
 #include <QMimeData>
 #include <QSignalBlocker>
 #include <QStyleHints>
-#include <QTextBoundaryFinder>
-#include <QVarLengthArray>
 
 #include <algorithm>
-#include <array>
 #include <limits>
 #include <optional>
-#include <string_view>
 
 namespace kestrival::skin {
 
@@ -38,38 +36,6 @@ constexpr qsizetype kUndoCharacters = 30'000'000;
 // may join types: a control character, which nothing joins into one
 // character with.
 constexpr char16_t kStandIn = u'\u0001';
-
-// How the line edit's word moves see a character: as a blank (a space, or
-// a control below U+0020 or U+FFFC, which it shows as one), as one of the
-// characters that are words of their own, or as a part of a word.
-enum class WordClass : unsigned char { Word, White, Separator };
-
-// A table of every code unit's class, built once: a word move may read
-// millions of characters.
-const WordClass* wordClasses()
-{
-    static const std::array<WordClass, 0x10000> table = [] {
-        std::array<WordClass, 0x10000> classes{};
-        for (char32_t unit = 0; unit < 0x10000; ++unit) {
-            const auto c16 = char16_t(unit);
-            if (QChar::isSpace(c16) || c16 < 0x20 || c16 == 0xFFFC)
-                classes[unit] = WordClass::White;
-        }
-        for (char16_t separator : std::u16string_view(u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\"))
-            classes[separator] = WordClass::Separator;
-        return classes;
-    }();
-    return table.data();
-}
-
-WordClass wordClass(char16_t c) { return wordClasses()[c]; }
-
-// Whether the eight code units from data on are all of the class.
-inline bool runOfEight(const WordClass* classes, const char16_t* data, WordClass kind)
-{
-    const auto differs = [&](int i) { return unsigned(classes[data[i]]) ^ unsigned(kind); };
-    return (differs(0) | differs(1) | differs(2) | differs(3) | differs(4) | differs(5) | differs(6) | differs(7)) == 0;
-}
 
 // Whether the line edit types a key's text: a format character (a joiner, a
 // soft hyphen) always; else never with Ctrl alone or Ctrl+Shift, but with
@@ -118,226 +84,6 @@ bool wordDeletionTakesSelection()
         return probe.text() == QLatin1String("b cd");
     }();
     return takes;
-}
-
-// Whether the line edit offered a primary selection while it handled an
-// event: what it offers is its window's part, which the whole selection
-// then replaces.
-class PrimaryWatch
-{
-public:
-    PrimaryWatch()
-    {
-        const auto offered = [this] { m_offered = true; };
-        m_connection = QObject::connect(QGuiApplication::clipboard(), &QClipboard::selectionChanged, offered);
-    }
-    ~PrimaryWatch() { QObject::disconnect(m_connection); }
-    PrimaryWatch(const PrimaryWatch&) = delete;
-    PrimaryWatch& operator=(const PrimaryWatch&) = delete;
-
-    bool offered() const { return m_offered; }
-
-private:
-    bool m_offered = false;
-    QMetaObject::Connection m_connection;
-};
-
-// The whole text as the pieces it is kept in, one after the other: the
-// text's before the window, the window's text, and the text's after it.
-class Pieces
-{
-public:
-    Pieces(const PieceText& text, qsizetype start, qsizetype end, QStringView shown)
-    {
-        const auto add = [this](QStringView piece) {
-            m_pieces.append(piece);
-            m_ends.append((m_ends.isEmpty() ? 0 : m_ends.back()) + piece.size());
-        };
-        text.forEachView(0, start, add);
-        add(shown);
-        text.forEachView(end, text.size(), add);
-    }
-
-    qsizetype size() const { return m_ends.back(); }
-
-    QChar at(qsizetype position) const
-    {
-        const auto piece = std::upper_bound(m_ends.cbegin(), m_ends.cend(), position);
-        if (piece == m_ends.cend())
-            return QChar();
-        const qsizetype index = piece - m_ends.cbegin();
-        return m_pieces[index][position - (*piece - m_pieces[index].size())];
-    }
-
-    // [from, to) of the text, copied once.
-    QString part(qsizetype from, qsizetype to) const
-    {
-        QString out;
-        out.reserve(to - from);
-        qsizetype offset = 0;
-        for (QStringView piece : m_pieces) {
-            const qsizetype first = std::clamp<qsizetype>(from - offset, 0, piece.size());
-            const qsizetype last = std::clamp<qsizetype>(to - offset, 0, piece.size());
-            out.append(piece.sliced(first, last - first));
-            offset += piece.size();
-        }
-        return out;
-    }
-
-    // Where the line edit's word moves stop (QTextLayout's, with words
-    // skipped): over blanks, then over a run of word separators or else of
-    // other characters; forward, over the blanks after it too.
-    qsizetype previousWordStop(qsizetype position) const
-    {
-        position = scanBack(position, WordClass::White);
-        if (position > 0 && wordClass(at(position - 1).unicode()) == WordClass::Separator)
-            return scanBack(position, WordClass::Separator);
-        return scanBack(position, WordClass::Word);
-    }
-
-    qsizetype nextWordStop(qsizetype position) const
-    {
-        if (position < size() && wordClass(at(position).unicode()) == WordClass::Separator)
-            position = scanForward(position, WordClass::Separator);
-        else
-            position = scanForward(position, WordClass::Word);
-        return scanForward(position, WordClass::White);
-    }
-
-    // The word a double click at position selects, as the line edit finds it.
-    std::pair<qsizetype, qsizetype> wordAt(qsizetype position) const
-    {
-        const qsizetype start = previousWordStop(std::min(position + 1, size()));
-        qsizetype end = nextWordStop(start);
-        while (end > position && QChar::isSpace(at(end - 1).unicode()))
-            --end;
-        return {start, end};
-    }
-
-    // The grapheme cluster boundaries after and before position, as the
-    // cursor keys move: found in a part of the text around it that grows
-    // until the boundary lies inside it (or at the text's own end).
-    qsizetype graphemeAfter(qsizetype position) const { return graphemeBoundary(position, true); }
-    qsizetype graphemeBefore(qsizetype position) const { return graphemeBoundary(position, false); }
-
-    // The position before which the characters back from position are all
-    // of the class, and the one after those forward from it; a number of
-    // millions of digits is one such run, so each piece is read in a loop
-    // of its own.
-    qsizetype scanBack(qsizetype position, WordClass kind) const
-    {
-        qsizetype end = size();
-        for (auto piece = m_pieces.rbegin(); piece != m_pieces.rend(); ++piece) {
-            const qsizetype start = end - piece->size();
-            if (position > start && position <= end) {
-                const char16_t* data = piece->utf16();
-                const WordClass* classes = wordClasses();
-                qsizetype i = position - start;
-                // Eight at a time where a long run goes on, then one by one.
-                while (i >= 8 && runOfEight(classes, data + i - 8, kind))
-                    i -= 8;
-                while (i > 0 && classes[data[i - 1]] == kind)
-                    --i;
-                position = start + i;
-                if (i > 0)
-                    return position;
-            }
-            end = start;
-        }
-        return position;
-    }
-
-    qsizetype scanForward(qsizetype position, WordClass kind) const
-    {
-        qsizetype start = 0;
-        for (QStringView piece : m_pieces) {
-            const qsizetype end = start + piece.size();
-            if (position >= start && position < end) {
-                const char16_t* data = piece.utf16();
-                const WordClass* classes = wordClasses();
-                qsizetype i = position - start;
-                while (i + 8 <= piece.size() && runOfEight(classes, data + i, kind))
-                    i += 8;
-                while (i < piece.size() && classes[data[i]] == kind)
-                    ++i;
-                position = start + i;
-                if (i < piece.size())
-                    return position;
-            }
-            start = end;
-        }
-        return position;
-    }
-
-private:
-    qsizetype graphemeBoundary(qsizetype position, bool forward) const
-    {
-        for (qsizetype reach = 64;; reach *= 4) {
-            const qsizetype from = std::max<qsizetype>(0, position - (forward ? 16 : reach));
-            const qsizetype to = std::min(size(), position + (forward ? reach : 16));
-            const QString around = part(from, to);
-            QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, around);
-            finder.setPosition(position - from);
-            const qsizetype found = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
-            if (found < 0)
-                return position;
-            // The part's own ends count only where they are the text's.
-            if ((found > 0 || from == 0) && (found < around.size() || to == size()))
-                return from + found;
-        }
-    }
-
-    QVarLengthArray<QStringView, 8> m_pieces;
-    QVarLengthArray<qsizetype, 8> m_ends;
-};
-
-// What the edit puts on a clipboard where it is long: its pieces, joined
-// into one string only once a reader asks for the text, so that copying
-// millions of characters copies none of them, and the edit's own paste
-// takes the pieces as they are.
-class PiecesMimeData final : public QMimeData
-{
-public:
-    explicit PiecesMimeData(PieceText text)
-        : m_text(std::move(text))
-    { }
-
-    const PieceText& pieces() const { return m_text; }
-
-    QStringList formats() const override { return {textFormat()}; }
-    bool hasFormat(const QString& mimeType) const override { return mimeType == textFormat(); }
-
-protected:
-    QVariant retrieveData(const QString& mimeType, QMetaType) const override
-    {
-        if (mimeType != textFormat())
-            return {};
-        if (!m_joined)
-            m_joined = m_text.toString();
-        return *m_joined;
-    }
-
-private:
-    static QString textFormat() { return QStringLiteral("text/plain"); }
-
-    PieceText m_text;
-    mutable std::optional<QString> m_joined;
-};
-
-void offerText(const PieceText& text, QClipboard::Mode mode)
-{
-    if (text.size() < PieceText::shortPiece())
-        QGuiApplication::clipboard()->setText(text.toString(), mode);
-    else
-        QGuiApplication::clipboard()->setMimeData(new PiecesMimeData(text), mode);
-}
-
-PieceText clipboardText(QClipboard::Mode mode)
-{
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
-    if (const auto* own = dynamic_cast<const PiecesMimeData*>(data))
-        return own->pieces();
-    return QGuiApplication::clipboard()->text(mode);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "skin/ts_edit_accessible.h"
 
-#include "skin/skinned_controls.h"
+#include "skin/ts_edit.h"
 #include "toolkit/form.h"
 
 #include <QAccessibleWidget>
