@@ -785,142 +785,196 @@ bool TsEdit::handleKey(QKeyEvent* event)
     }
     if (!windowed())
         return false;
+    // The rest reach beyond the window, or else go to the line edit: each
+    // kind of key is asked in turn.
+    KeyState key{event, wholeCursorPosition(), wholeAnchor(), wholeSize(), m_outerAnchor.has_value()};
+    return lineKey(key) || characterKey(key) || wordMoveKey(key) || deletionKey(key) || typingOverSelection(key);
+}
 
-    const qsizetype cursor = wholeCursorPosition();
-    const qsizetype anchor = wholeAnchor();
-    const qsizetype end = wholeSize();
-    const bool outer = m_outerAnchor.has_value();
-    // The word moves read the text only where they need to, once.
-    std::optional<qsizetype> before;
-    std::optional<qsizetype> after;
-    const auto startBefore = [&] { return before ? *before : *(before = wordStartBefore(cursor)); };
-    const auto startAfter = [&] { return after ? *after : *(after = wordStartAfter(cursor)); };
-    const auto moveTo
-        = [&](qsizetype position, bool keepAnchor) { moveWindowTo(position, keepAnchor ? anchor : position); };
-    // Where a character key takes the cursor, if that lies beyond the
-    // window: a character of many code points (a letter with a long run of
-    // marks) may reach past its edge, of which the line edit sees a part.
-    // Left and Right move from the cursor where nothing is selected, or
-    // where they do not end a selection.
-    const auto characterBeyondWindow = [&]() -> std::optional<qsizetype> {
-        const bool selects = event == QKeySequence::SelectNextChar || event == QKeySequence::SelectPreviousChar;
-        const bool forward = event == QKeySequence::MoveToNextChar || event == QKeySequence::SelectNextChar;
-        const bool moves = forward || event == QKeySequence::MoveToPreviousChar;
-        if (!selects && (!moves || (cursor != anchor && arrowsEndSelection())))
-            return std::nullopt;
-        const QString shown = QLineEdit::text();
-        const Pieces text(m_text, m_start, m_end, shown);
-        const qsizetype to = forward ? text.graphemeAfter(cursor) : text.graphemeBefore(cursor);
-        if (to >= headSize() && to <= headSize() + shown.size())
-            return std::nullopt;
-        return to;
-    };
-    // Where the character the line edit deletes forward (Delete, and
-    // Ctrl+Shift+Backspace where that selects nothing) ends beyond the
-    // window, of which the line edit would delete only the window's part.
-    const auto deletedBeyondWindow = [&]() -> std::optional<qsizetype> {
-        if (cursor != anchor)
-            return std::nullopt;
-        const QString shown = QLineEdit::text();
-        const qsizetype to = Pieces(m_text, m_start, m_end, shown).graphemeAfter(cursor);
-        if (to <= headSize() + shown.size())
-            return std::nullopt;
-        return to;
-    };
-    const auto shiftBackspace = [&] {
-        return event->key() == Qt::Key_Backspace && event->modifiers() & Qt::ControlModifier
-            && !event->matches(QKeySequence::DeleteStartOfWord);
-    };
-    // The line edit moves the cursor to the word's end, keeping the anchor,
-    // and deletes what is then selected; undone, that comes back selected.
-    // Where nothing is then selected, Ctrl+Delete and Ctrl+Shift+Backspace
-    // delete the character after the cursor, as Delete does.
-    const auto deleteTo = [&](qsizetype position) {
-        qsizetype from = std::min(position, anchor);
-        qsizetype to = std::max(position, anchor);
-        Joining joining = Joining::Any;
-        if (from == to
-            && (shiftBackspace() || (event->matches(QKeySequence::DeleteEndOfWord) && !wordDeletionTakesSelection()))) {
-            const QString shown = QLineEdit::text();
-            to = Pieces(m_text, m_start, m_end, shown).graphemeAfter(from);
-            joining = Joining::Delete;
-        }
-        if (from == to) {
-            moveTo(position, false);
-            return;
-        }
-        replaceRange(from, to, {}, position, anchor, joining, joining == Joining::Delete);
-    };
+qsizetype TsEdit::KeyState::wordStartBefore(const TsEdit& edit)
+{
+    if (!before)
+        before = edit.wordStartBefore(cursor);
+    return *before;
+}
 
+qsizetype TsEdit::KeyState::wordStartAfter(const TsEdit& edit)
+{
+    if (!after)
+        after = edit.wordStartAfter(cursor);
+    return *after;
+}
+
+void TsEdit::moveKeyTo(const KeyState& key, qsizetype position, bool keepAnchor)
+{
+    moveWindowTo(position, keepAnchor ? key.anchor : position);
+}
+
+bool TsEdit::lineKey(const KeyState& key)
+{
+    QKeyEvent* event = key.event;
     if (event == QKeySequence::SelectAll) {
         selectWhole();
-    } else if (event == QKeySequence::Copy && outer) {
+    } else if (event == QKeySequence::Copy && key.outer) {
         copySelection();
-    } else if (event == QKeySequence::Cut && outer) {
+    } else if (event == QKeySequence::Cut && key.outer) {
         copySelection();
         replaceSelection({});
     } else if (event == QKeySequence::DeleteEndOfLine) {
         // The line edit selects from the cursor to the end, copies that and
         // deletes it: at the end, that ends the selection and nothing else.
         // Undone, that selection comes back.
-        moveTo(cursor, false);
-        copyRange(cursor, end);
-        replaceRange(cursor, end, {}, end, cursor, Joining::Any);
+        moveKeyTo(key, key.cursor, false);
+        copyRange(key.cursor, key.end);
+        replaceRange(key.cursor, key.end, {}, key.end, key.cursor, Joining::Any);
     } else if (event == QKeySequence::DeleteCompleteLine) {
-        copyRange(0, end);
-        replaceRange(0, end, {}, end, 0, Joining::Any);
+        copyRange(0, key.end);
+        replaceRange(0, key.end, {}, key.end, 0, Joining::Any);
     } else if (event == QKeySequence::MoveToStartOfLine || event == QKeySequence::MoveToStartOfBlock) {
-        moveTo(0, false);
+        moveKeyTo(key, 0, false);
     } else if (event == QKeySequence::MoveToEndOfLine || event == QKeySequence::MoveToEndOfBlock) {
-        moveTo(end, false);
+        moveKeyTo(key, key.end, false);
     } else if (event == QKeySequence::SelectStartOfLine || event == QKeySequence::SelectStartOfBlock) {
-        moveTo(0, true);
+        moveKeyTo(key, 0, true);
     } else if (event == QKeySequence::SelectEndOfLine || event == QKeySequence::SelectEndOfBlock) {
-        moveTo(end, true);
-    } else if (outer && (event == QKeySequence::MoveToPreviousChar || event == QKeySequence::MoveToNextChar)) {
-        // The line edit ends a selection at its start or its end, which lies
-        // beyond the window; under Windows' keys it moves from the cursor, a
-        // character, which may reach beyond it too.
-        const bool previous = event == QKeySequence::MoveToPreviousChar;
-        if (arrowsEndSelection()) {
-            moveTo(previous ? std::min(cursor, anchor) : std::max(cursor, anchor), false);
-        } else {
-            const QString shown = QLineEdit::text();
-            const Pieces text(m_text, m_start, m_end, shown);
-            moveTo(previous ? text.graphemeBefore(cursor) : text.graphemeAfter(cursor), false);
-        }
-    } else if (const auto to = characterBeyondWindow()) {
-        moveTo(*to, event == QKeySequence::SelectNextChar || event == QKeySequence::SelectPreviousChar);
-    } else if (event == QKeySequence::MoveToPreviousWord && headSize() > 0 && startBefore() < headSize()) {
-        moveTo(startBefore(), false);
-    } else if (event == QKeySequence::SelectPreviousWord && headSize() > 0 && startBefore() < headSize()) {
-        moveTo(startBefore(), true);
-    } else if (event == QKeySequence::MoveToNextWord && tailSize() > 0 && startAfter() > end - tailSize()) {
-        moveTo(startAfter(), false);
-    } else if (event == QKeySequence::SelectNextWord && tailSize() > 0 && startAfter() > end - tailSize()) {
-        moveTo(startAfter(), true);
-    } else if ((event == QKeySequence::DeleteStartOfWord || event == QKeySequence::DeleteEndOfWord) && cursor != anchor
-               && wordDeletionTakesSelection()) {
-        // Inside the window, the line edit deletes the selection itself.
-        if (!outer)
-            return false;
-        replaceSelection({});
-    } else if ((event == QKeySequence::DeleteStartOfWord
-                || (event->key() == Qt::Key_Backspace && event->modifiers() & Qt::ControlModifier))
-               && (outer || startBefore() < headSize()
-                   || (shiftBackspace() && startBefore() == cursor && deletedBeyondWindow()))) {
-        deleteTo(startBefore());
-    } else if (event == QKeySequence::DeleteEndOfWord && (outer || startAfter() > end - tailSize())) {
-        deleteTo(startAfter());
-    } else if (outer && (event == QKeySequence::Delete || event->key() == Qt::Key_Backspace)) {
-        replaceSelection({});
-    } else if (const auto last = event == QKeySequence::Delete ? deletedBeyondWindow() : std::nullopt) {
-        replaceRange(cursor, *last, {}, Joining::Delete, true);
-    } else if (outer && typesText(*event)) {
-        replaceSelection(event->text());
+        moveKeyTo(key, key.end, true);
     } else {
         return false;
     }
+    return true;
+}
+
+bool TsEdit::characterKey(const KeyState& key)
+{
+    QKeyEvent* event = key.event;
+    const bool previous = event == QKeySequence::MoveToPreviousChar || event == QKeySequence::SelectPreviousChar;
+    const bool selects = event == QKeySequence::SelectNextChar || event == QKeySequence::SelectPreviousChar;
+    const bool moves = event == QKeySequence::MoveToNextChar || event == QKeySequence::MoveToPreviousChar;
+    if (!moves && !selects)
+        return false;
+    const QString shown = QLineEdit::text();
+    const Pieces text(m_text, m_start, m_end, shown);
+    const auto character = [&] { return previous ? text.graphemeBefore(key.cursor) : text.graphemeAfter(key.cursor); };
+    if (moves && key.outer) {
+        // The line edit ends a selection at its start or its end, which
+        // lies beyond the window; under Windows' keys it moves from the
+        // cursor, a character, which may reach beyond it too.
+        if (arrowsEndSelection())
+            moveKeyTo(key, previous ? std::min(key.cursor, key.anchor) : std::max(key.cursor, key.anchor), false);
+        else
+            moveKeyTo(key, character(), false);
+        return true;
+    }
+    // Where the key takes the cursor, if that lies beyond the window: a
+    // character of many code points (a letter with a long run of marks) may
+    // reach past its edge, of which the line edit sees a part. Left and
+    // Right move from the cursor where nothing is selected, or where they
+    // do not end a selection.
+    if (moves && key.cursor != key.anchor && arrowsEndSelection())
+        return false;
+    const qsizetype to = character();
+    if (to >= headSize() && to <= headSize() + shown.size())
+        return false;
+    moveKeyTo(key, to, selects);
+    return true;
+}
+
+bool TsEdit::wordMoveKey(KeyState& key)
+{
+    QKeyEvent* event = key.event;
+    const bool previous = event == QKeySequence::MoveToPreviousWord || event == QKeySequence::SelectPreviousWord;
+    const bool next = event == QKeySequence::MoveToNextWord || event == QKeySequence::SelectNextWord;
+    const bool selects = event == QKeySequence::SelectPreviousWord || event == QKeySequence::SelectNextWord;
+    // Within the window, the line edit moves by words itself.
+    if (previous && headSize() > 0 && key.wordStartBefore(*this) < headSize()) {
+        moveKeyTo(key, key.wordStartBefore(*this), selects);
+        return true;
+    }
+    if (next && tailSize() > 0 && key.wordStartAfter(*this) > key.end - tailSize()) {
+        moveKeyTo(key, key.wordStartAfter(*this), selects);
+        return true;
+    }
+    return false;
+}
+
+std::optional<qsizetype> TsEdit::deletedBeyondWindow(const KeyState& key) const
+{
+    if (key.cursor != key.anchor)
+        return std::nullopt;
+    const QString shown = QLineEdit::text();
+    const qsizetype to = Pieces(m_text, m_start, m_end, shown).graphemeAfter(key.cursor);
+    if (to <= headSize() + shown.size())
+        return std::nullopt;
+    return to;
+}
+
+bool TsEdit::deletionKey(KeyState& key)
+{
+    QKeyEvent* event = key.event;
+    const bool backspace = event->key() == Qt::Key_Backspace;
+    const bool ctrlBackspace = backspace && event->modifiers() & Qt::ControlModifier;
+    const bool shiftBackspace = ctrlBackspace && !event->matches(QKeySequence::DeleteStartOfWord);
+    const bool startOfWord = event == QKeySequence::DeleteStartOfWord;
+    const bool endOfWord = event == QKeySequence::DeleteEndOfWord;
+    if ((startOfWord || endOfWord) && key.cursor != key.anchor && wordDeletionTakesSelection()) {
+        // Inside the window, the line edit deletes the selection itself.
+        if (!key.outer)
+            return false;
+        replaceSelection({});
+        return true;
+    }
+    if ((startOfWord || ctrlBackspace)
+        && (key.outer || key.wordStartBefore(*this) < headSize()
+            || (shiftBackspace && key.wordStartBefore(*this) == key.cursor && deletedBeyondWindow(key)))) {
+        deleteToWord(key, key.wordStartBefore(*this), shiftBackspace);
+        return true;
+    }
+    if (endOfWord && (key.outer || key.wordStartAfter(*this) > key.end - tailSize())) {
+        deleteToWord(key, key.wordStartAfter(*this), false);
+        return true;
+    }
+    if (key.outer && (event == QKeySequence::Delete || backspace)) {
+        replaceSelection({});
+        return true;
+    }
+    if (event == QKeySequence::Delete) {
+        if (const auto last = deletedBeyondWindow(key)) {
+            replaceRange(key.cursor, *last, {}, Joining::Delete, true);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TsEdit::deleteToWord(const KeyState& key, qsizetype position, bool shiftBackspace)
+{
+    // The line edit moves the cursor to the word's end, keeping the anchor,
+    // and deletes what is then selected; undone, that comes back selected.
+    // Where nothing is then selected, Ctrl+Delete and Ctrl+Shift+Backspace
+    // delete the character after the cursor, as Delete does.
+    const qsizetype from = std::min(position, key.anchor);
+    qsizetype to = std::max(position, key.anchor);
+    Joining joining = Joining::Any;
+    if (from == to
+        && (shiftBackspace || (key.event->matches(QKeySequence::DeleteEndOfWord) && !wordDeletionTakesSelection()))) {
+        const QString shown = QLineEdit::text();
+        to = Pieces(m_text, m_start, m_end, shown).graphemeAfter(from);
+        joining = Joining::Delete;
+    }
+    if (from == to) {
+        moveKeyTo(key, position, false);
+        return;
+    }
+    replaceRange(from, to, {}, position, key.anchor, joining, joining == Joining::Delete);
+}
+
+bool TsEdit::typingOverSelection(const KeyState& key)
+{
+    // Typing replaces the whole selection, where it reaches beyond the
+    // window.
+    if (!key.outer || !typesText(*key.event))
+        return false;
+    replaceSelection(key.event->text());
     return true;
 }
 

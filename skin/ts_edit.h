@@ -5,6 +5,7 @@
 
 #include <QBasicTimer>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <optional>
@@ -159,7 +160,38 @@ private:
     // they were last told of, as the line edit does.
     void announceCursor();
 
+    // Handles the keys that act beyond the line edit's window, or on the
+    // whole history; the rest go to the line edit.
     bool handleKey(QKeyEvent* event);
+    // What a key meets: the key, and the cursor, the anchor and the size of
+    // the whole text; the word stops around the cursor are read only where
+    // needed, once.
+    struct KeyState
+    {
+        QKeyEvent* event;
+        qsizetype cursor;
+        qsizetype anchor;
+        qsizetype end;
+        bool outer;
+        std::optional<qsizetype> before = std::nullopt;
+        std::optional<qsizetype> after = std::nullopt;
+
+        qsizetype wordStartBefore(const TsEdit& edit);
+        qsizetype wordStartAfter(const TsEdit& edit);
+    };
+    void moveKeyTo(const KeyState& key, qsizetype position, bool keepAnchor);
+    // The keys by kind, each handled where it acts beyond the window: those
+    // of the whole line (select all, the clipboard, Home, End, deletions to
+    // the line's ends), of a character, of a word, of deletion, and typing.
+    bool lineKey(const KeyState& key);
+    bool characterKey(const KeyState& key);
+    bool wordMoveKey(KeyState& key);
+    bool deletionKey(KeyState& key);
+    bool typingOverSelection(const KeyState& key);
+    // Where the character that Delete deletes ends beyond the window, of
+    // which the line edit would delete only the window's part.
+    std::optional<qsizetype> deletedBeyondWindow(const KeyState& key) const;
+    void deleteToWord(const KeyState& key, qsizetype position, bool shiftBackspace);
     // Drops the anchor beyond the window where the line edit's selection no
     // longer reaches the window's edge.
     void keepOuterAnchor();
