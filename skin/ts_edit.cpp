@@ -989,19 +989,15 @@ void TsEdit::sendWindowAccessibleEvent(QAccessibleEvent* event)
 {
     switch (event->type()) {
     case QAccessible::TextInserted: {
-        if (m_quiet > 0)
-            return;
         const auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
-        QAccessibleTextInsertEvent whole(this, int(headSize()) + inserted->changePosition(), inserted->textInserted());
-        sendAccessibleEvent(&whole);
+        if (m_quiet == 0)
+            announceChange(headSize() + inserted->changePosition(), {}, inserted->textInserted());
         return;
     }
     case QAccessible::TextRemoved: {
-        if (m_quiet > 0)
-            return;
         const auto* removed = static_cast<QAccessibleTextRemoveEvent*>(event);
-        QAccessibleTextRemoveEvent whole(this, int(headSize()) + removed->changePosition(), removed->textRemoved());
-        sendAccessibleEvent(&whole);
+        if (m_quiet == 0)
+            announceChange(headSize() + removed->changePosition(), removed->textRemoved(), {});
         return;
     }
     case QAccessible::TextUpdated: {
