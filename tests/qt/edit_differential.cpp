@@ -426,7 +426,11 @@ void apply(Field& field, const Step& step)
         QGuiApplication::clipboard()->setText(step.text);
         break;
     case Step::Focus:
-        sendKey(QApplication::focusWidget() ? QApplication::focusWidget() : edit, Qt::Key_Tab, Qt::NoModifier, {});
+        // Away from the field, where it has the focus (a click back that
+        // landed nowhere left it elsewhere): a Tab from elsewhere would
+        // bring it back, which changes what shows before the click.
+        if (edit->hasFocus())
+            sendKey(edit, Qt::Key_Tab, Qt::NoModifier, {});
         if (step.b == 0) {
             sendKey(QApplication::focusWidget() ? QApplication::focusWidget() : edit, Qt::Key_Backtab,
                     Qt::ShiftModifier, {});
