@@ -40,7 +40,7 @@ inline bool runOfEight(const WordClass* classes, const char16_t* data, WordClass
 
 WordClass wordClass(char16_t c) { return wordClasses()[c]; }
 
-Pieces::Pieces(const PieceText& text, qsizetype start, qsizetype end, QStringView shown)
+TextPieces::TextPieces(const PieceText& text, qsizetype start, qsizetype end, QStringView shown)
 {
     const auto add = [this](QStringView piece) {
         m_pieces.append(piece);
@@ -51,7 +51,7 @@ Pieces::Pieces(const PieceText& text, qsizetype start, qsizetype end, QStringVie
     text.forEachView(end, text.size(), add);
 }
 
-QChar Pieces::at(qsizetype position) const
+QChar TextPieces::at(qsizetype position) const
 {
     const auto piece = std::upper_bound(m_ends.cbegin(), m_ends.cend(), position);
     if (piece == m_ends.cend())
@@ -60,7 +60,7 @@ QChar Pieces::at(qsizetype position) const
     return m_pieces[index][position - (*piece - m_pieces[index].size())];
 }
 
-QString Pieces::part(qsizetype from, qsizetype to) const
+QString TextPieces::part(qsizetype from, qsizetype to) const
 {
     QString out;
     out.reserve(to - from);
@@ -74,7 +74,7 @@ QString Pieces::part(qsizetype from, qsizetype to) const
     return out;
 }
 
-qsizetype Pieces::previousWordStop(qsizetype position) const
+qsizetype TextPieces::previousWordStop(qsizetype position) const
 {
     position = scanBack(position, WordClass::White);
     if (position > 0 && wordClass(at(position - 1).unicode()) == WordClass::Separator)
@@ -82,7 +82,7 @@ qsizetype Pieces::previousWordStop(qsizetype position) const
     return scanBack(position, WordClass::Word);
 }
 
-qsizetype Pieces::nextWordStop(qsizetype position) const
+qsizetype TextPieces::nextWordStop(qsizetype position) const
 {
     if (position < size() && wordClass(at(position).unicode()) == WordClass::Separator)
         position = scanForward(position, WordClass::Separator);
@@ -91,7 +91,7 @@ qsizetype Pieces::nextWordStop(qsizetype position) const
     return scanForward(position, WordClass::White);
 }
 
-std::pair<qsizetype, qsizetype> Pieces::wordAt(qsizetype position) const
+std::pair<qsizetype, qsizetype> TextPieces::wordAt(qsizetype position) const
 {
     const qsizetype start = previousWordStop(std::min(position + 1, size()));
     qsizetype end = nextWordStop(start);
@@ -100,7 +100,7 @@ std::pair<qsizetype, qsizetype> Pieces::wordAt(qsizetype position) const
     return {start, end};
 }
 
-qsizetype Pieces::scanBack(qsizetype position, WordClass kind) const
+qsizetype TextPieces::scanBack(qsizetype position, WordClass kind) const
 {
     qsizetype end = size();
     for (auto piece = m_pieces.rbegin(); piece != m_pieces.rend(); ++piece) {
@@ -123,7 +123,7 @@ qsizetype Pieces::scanBack(qsizetype position, WordClass kind) const
     return position;
 }
 
-qsizetype Pieces::scanForward(qsizetype position, WordClass kind) const
+qsizetype TextPieces::scanForward(qsizetype position, WordClass kind) const
 {
     qsizetype start = 0;
     for (QStringView piece : m_pieces) {
@@ -145,7 +145,7 @@ qsizetype Pieces::scanForward(qsizetype position, WordClass kind) const
     return position;
 }
 
-qsizetype Pieces::graphemeBoundary(qsizetype position, bool forward) const
+qsizetype TextPieces::graphemeBoundary(qsizetype position, bool forward) const
 {
     for (qsizetype reach = 64;; reach *= 4) {
         const qsizetype from = std::max<qsizetype>(0, position - (forward ? 16 : reach));

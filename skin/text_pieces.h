@@ -21,10 +21,10 @@ WordClass wordClass(char16_t c);
 
 // The whole text as the pieces it is kept in, one after the other: the
 // text's before the window, the window's text, and the text's after it.
-class Pieces
+class TextPieces
 {
 public:
-    Pieces(const PieceText& text, qsizetype start, qsizetype end, QStringView shown);
+    TextPieces(const PieceText& text, qsizetype start, qsizetype end, QStringView shown);
 
     qsizetype size() const { return m_ends.back(); }
 

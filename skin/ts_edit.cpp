@@ -758,13 +758,13 @@ std::optional<TsEdit::Step> TsEdit::takeBack(QList<Step>& steps, bool redo)
 qsizetype TsEdit::wordStartBefore(qsizetype position) const
 {
     const QString shown = QLineEdit::text();
-    return Pieces(m_text, m_start, m_end, shown).previousWordStop(position);
+    return TextPieces(m_text, m_start, m_end, shown).previousWordStop(position);
 }
 
 qsizetype TsEdit::wordStartAfter(qsizetype position) const
 {
     const QString shown = QLineEdit::text();
-    return Pieces(m_text, m_start, m_end, shown).nextWordStop(position);
+    return TextPieces(m_text, m_start, m_end, shown).nextWordStop(position);
 }
 
 bool TsEdit::handleKey(QKeyEvent* event)
@@ -853,7 +853,7 @@ bool TsEdit::characterKey(const KeyState& key)
     if (!moves && !selects)
         return false;
     const QString shown = QLineEdit::text();
-    const Pieces text(m_text, m_start, m_end, shown);
+    const TextPieces text(m_text, m_start, m_end, shown);
     const auto character = [&] { return previous ? text.graphemeBefore(key.cursor) : text.graphemeAfter(key.cursor); };
     if (moves && key.outer) {
         // The line edit ends a selection at its start or its end, which
@@ -902,7 +902,7 @@ std::optional<qsizetype> TsEdit::deletedBeyondWindow(const KeyState& key) const
     if (key.cursor != key.anchor)
         return std::nullopt;
     const QString shown = QLineEdit::text();
-    const qsizetype to = Pieces(m_text, m_start, m_end, shown).graphemeAfter(key.cursor);
+    const qsizetype to = TextPieces(m_text, m_start, m_end, shown).graphemeAfter(key.cursor);
     if (to <= headSize() + shown.size())
         return std::nullopt;
     return to;
@@ -958,7 +958,7 @@ void TsEdit::deleteToWord(const KeyState& key, qsizetype position, bool shiftBac
     if (from == to
         && (shiftBackspace || (key.event->matches(QKeySequence::DeleteEndOfWord) && !wordDeletionTakesSelection()))) {
         const QString shown = QLineEdit::text();
-        to = Pieces(m_text, m_start, m_end, shown).graphemeAfter(from);
+        to = TextPieces(m_text, m_start, m_end, shown).graphemeAfter(from);
         joining = Joining::Delete;
     }
     if (from == to) {
@@ -1173,7 +1173,7 @@ void TsEdit::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     const QString shown = QLineEdit::text();
-    const auto [start, end] = Pieces(m_text, m_start, m_end, shown).wordAt(at);
+    const auto [start, end] = TextPieces(m_text, m_start, m_end, shown).wordAt(at);
     moveWindowTo(end, start);
 }
 

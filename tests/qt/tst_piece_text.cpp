@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
 // The text the edit keeps in pieces, against a plain QString: random
 // replacements, slices and reads with fixed seeds, for pieces of every
-// shortness; and what it shares with the strings it came from.
+// shortness; what it shares with the strings it came from; and the moves by
+// words and characters over the pieces and a window's text, against the same
+// moves over the text in one string. No widget is made.
 #include "skin/piece_text.h"
+#include "skin/text_pieces.h"
 
 #include <QTest>
 
 #include <random>
 
 using kestrival::skin::PieceText;
+using kestrival::skin::TextPieces;
 
 class PieceTextTest : public QObject
 {
@@ -19,6 +23,8 @@ private slots:
     void actsAsAString_data();
     void actsAsAString();
     void aLongTextSharesItsStringAndAShortPartHasItsOwn();
+    void movesOverPiecesAsOverOneString_data() { actsAsAString_data(); }
+    void movesOverPiecesAsOverOneString();
 
 private:
     const qsizetype m_shortPiece = PieceText::shortPiece();
@@ -119,6 +125,53 @@ void PieceTextTest::aLongTextSharesItsStringAndAShortPartHasItsOwn()
     text = text.sliced(495, 505);
     QVERIFY(pasted.isDetached());
     QCOMPARE(text.toString(), QStringLiteral("7777757777"));
+}
+
+// Texts of runs of word characters, blanks, separators, marks and
+// surrogate pairs, long runs among them (a scan reads eight at a time), in
+// pieces as short as the row says, with a window's text of their own.
+void PieceTextTest::movesOverPiecesAsOverOneString()
+{
+    QFETCH(qsizetype, shortPiece);
+    QFETCH(quint64, seed);
+    std::mt19937_64 random(seed);
+    const auto below = [&random](qsizetype n) { return std::uniform_int_distribution<qsizetype>(0, n - 1)(random); };
+    const QStringList kinds{QStringLiteral("7"), QStringLiteral("a"),      QStringLiteral(" "),
+                            QStringLiteral("."), QStringLiteral("\u0301"), QStringLiteral("\U0001F600"),
+                            QStringLiteral("ж")};
+    PieceText::setShortPiece(shortPiece);
+    for (int round = 0; round < 20; ++round) {
+        QString whole;
+        const qsizetype length = 300 + below(3000);
+        while (whole.size() < length)
+            whole += kinds[below(kinds.size())].repeated(below(4) == 0 ? 1 + below(200) : 1 + below(3));
+        // The pieces: the text built from parts, each its own string.
+        PieceText text;
+        for (qsizetype at = 0; at < whole.size();) {
+            const qsizetype size = std::min(whole.size() - at, 1 + below(40));
+            text.append(PieceText(whole.mid(at, size)));
+            at += size;
+        }
+        QCOMPARE(text.toString(), whole);
+        const qsizetype windowStart = below(whole.size() + 1);
+        const qsizetype windowEnd = windowStart + below(whole.size() - windowStart + 1);
+        const QString shown = whole.mid(windowStart, windowEnd - windowStart);
+        const TextPieces pieces(text, windowStart, windowEnd, shown);
+        const PieceText one(whole);
+        const TextPieces string(one, 0, 0, QStringView());
+        QCOMPARE(pieces.size(), whole.size());
+        for (int probe = 0; probe < 50; ++probe) {
+            const qsizetype at = below(whole.size() + 1);
+            const qsizetype within = std::min(at, whole.size() - 1);
+            const QString where = QStringLiteral("round %1, position %2").arg(round).arg(at);
+            QVERIFY2(pieces.previousWordStop(at) == string.previousWordStop(at), qPrintable(where));
+            QVERIFY2(pieces.nextWordStop(at) == string.nextWordStop(at), qPrintable(where));
+            QVERIFY2(pieces.wordAt(within) == string.wordAt(within), qPrintable(where));
+            QVERIFY2(pieces.graphemeAfter(at) == string.graphemeAfter(at), qPrintable(where));
+            QVERIFY2(pieces.graphemeBefore(at) == string.graphemeBefore(at), qPrintable(where));
+            QVERIFY2(pieces.part(at, whole.size()) == whole.mid(at), qPrintable(where));
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(PieceTextTest)
