@@ -230,7 +230,11 @@ QList<Told> toldSince(const QObject* edit, const QString& text)
     for (const Told& told : std::as_const(g_told)) {
         if (told.object != edit)
             continue;
-        if (told.type == QAccessible::TextInserted && told.position == 0 && told.inserted == text)
+        // A line edit's setText() tells of the new text as inserted into an
+        // empty one, or as replacing what was there.
+        const bool setsText = (told.type == QAccessible::TextInserted || told.type == QAccessible::TextUpdated)
+            && told.position == 0 && told.inserted == text;
+        if (setsText)
             events.clear();
         else
             events.append(told);
