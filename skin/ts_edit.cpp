@@ -101,8 +101,10 @@ TsEdit::TsEdit(QWidget* parent)
     // Where the line edit moves its cursor on its own (its own menu's
     // actions, its calls made from outside), the whole text's cursor is
     // told of once that is done.
-    const auto announceLater
-        = [this] { QMetaObject::invokeMethod(this, &TsEdit::announceCursor, Qt::QueuedConnection); };
+    const auto announceLater = [this] {
+        if (!m_announceTimer.isActive())
+            m_announceTimer.start(0, this);
+    };
     connect(this, &QLineEdit::cursorPositionChanged, this, announceLater);
     connect(this, &QLineEdit::selectionChanged, this, announceLater);
 }
@@ -1181,6 +1183,10 @@ void TsEdit::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_tripleClickTimer.timerId())
         m_tripleClickTimer.stop();
+    if (event->timerId() == m_announceTimer.timerId()) {
+        m_announceTimer.stop();
+        announceCursor();
+    }
     QLineEdit::timerEvent(event);
 }
 

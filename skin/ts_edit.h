@@ -292,6 +292,9 @@ private:
     // of them; no selection is (-1, -1), as the line edit tells it.
     qsizetype m_announcedCursor = 0;
     std::pair<qsizetype, qsizetype> m_announcedSelection{-1, -1};
+    // Runs once the event loop comes back, after the line edit has moved
+    // its cursor on its own.
+    QBasicTimer m_announceTimer;
     // A press near a double click, while this runs from it, is a triple
     // click, as the line edit times it.
     QBasicTimer m_tripleClickTimer;
