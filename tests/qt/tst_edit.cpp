@@ -301,7 +301,7 @@ private slots:
     void wordsAndSentencesAtTheEdgesAreAnswered_data();
     void wordsAndSentencesAtTheEdgesAreAnswered();
     void editingCallsAtEveryRangeActAsInALineEdit();
-    void eventsTellTheWholeText_data() { keysActOnTheWholeText_data(); }
+    void eventsTellTheWholeText_data();
     void eventsTellTheWholeText();
     void aLongCopyIsReadByAnotherProgram();
 
@@ -794,10 +794,16 @@ void EditTest::editingCallsAtEveryRangeActAsInALineEdit()
 // offsets, and the cursor and selection last told of are the field's; where
 // the line edit tells of its edits (all but undo and redo, which it does not
 // tell of), the field tells the same of the same edits.
-void EditTest::eventsTellTheWholeText()
+void EditTest::eventsTellTheWholeText_data()
 {
+    // Skipped once for all the rows.
     if (!QAccessible::isActive())
         QSKIP("no assistive technology is listening: run under tests/support/under_accessibility.sh");
+    keysActOnTheWholeText_data();
+}
+
+void EditTest::eventsTellTheWholeText()
+{
     QFETCH(QString, text);
     QFETCH(QString, clipboard);
     QFETCH(QString, keys);
