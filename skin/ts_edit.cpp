@@ -102,7 +102,7 @@ TsEdit::TsEdit(QWidget* parent)
     // actions, its calls made from outside), the whole text's cursor is
     // told of once that is done.
     const auto announceLater = [this] {
-        if (!m_announceTimer.isActive())
+        if (QAccessible::isActive() && !m_announceTimer.isActive())
             m_announceTimer.start(0, this);
     };
     connect(this, &QLineEdit::cursorPositionChanged, this, announceLater);

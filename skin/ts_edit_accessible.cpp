@@ -338,13 +338,9 @@ QString textUnitOverAll(const std::function<QString(qsizetype, qsizetype)>& part
 namespace {
 
 // A character that the rules for words join with any other of its kind
-// into one word, and look across from nowhere else: a basic Latin letter or
-// digit, or a basic Cyrillic letter.
-bool joinsWord(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= u'0' && u <= u'9') || ((u | 0x20) >= u'a' && (u | 0x20) <= u'z') || (u >= 0x0410 && u <= 0x044F);
-}
+// into one word, and look across from nowhere else: a plain letter, or a
+// basic Latin digit.
+bool joinsWord(QChar c) { return plain(c) || (c.unicode() >= u'0' && c.unicode() <= u'9'); }
 
 // The run of such characters that position lies in or at an end of, read a
 // part at a time: a number of millions of digits is one such run.
