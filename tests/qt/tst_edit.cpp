@@ -294,7 +294,8 @@ private slots:
     void contextMenuActsOnTheWholeText();
     void assistiveTechnologyReadsAndWritesTheWholeText();
     void theLineEditHoldsOnlyAWindow();
-    void historyOutOfStepWithTheTextIsDropped();
+    void lineEditCallsAreStepsOfTheWholeText_data();
+    void lineEditCallsAreStepsOfTheWholeText();
     void redoSelectsNothingBeforeTheText_data();
     void redoSelectsNothingBeforeTheText();
     void textUnitsReadAroundTheOffsetAsOverAll();
@@ -565,20 +566,55 @@ void EditTest::theLineEditHoldsOnlyAWindow()
     QCOMPARE(m_edit->wholeText(), QString(3000, QLatin1Char('5')) + huge + QString(3000, QLatin1Char('5')));
 }
 
-// QLineEdit's own setText() replaces the window alone, behind the history's
-// back; an undo then finds steps that no longer fit the text, and drops them
-// rather than reach outside it.
-void EditTest::historyOutOfStepWithTheTextIsDropped()
+// QLineEdit's own calls, made from outside, edit the window alone: each is
+// an edit of the whole text there, a step of the history of its own, as a
+// paste is, which undo takes back and redo brings again.
+void EditTest::lineEditCallsAreStepsOfTheWholeText_data()
 {
+    QTest::addColumn<QString>("call");
+    QTest::newRow("setText() empty") << QStringLiteral("setText");
+    QTest::newRow("setText()") << QStringLiteral("setText:xy");
+    QTest::newRow("insert()") << QStringLiteral("insert:xy");
+    QTest::newRow("backspace()") << QStringLiteral("backspace");
+    QTest::newRow("clear()") << QStringLiteral("clear");
+}
+
+void EditTest::lineEditCallsAreStepsOfTheWholeText()
+{
+    QFETCH(QString, call);
     m_edit->setWholeText(QStringLiteral("12"));
     m_edit->setFocus();
     QGuiApplication::clipboard()->setText(counting(kLong));
     QTest::keyClick(m_edit, Qt::Key_V, Qt::ControlModifier);
-    m_edit->QLineEdit::setText(QString());
-    const QString left = m_edit->wholeText();
-    QVERIFY(left.size() < kLong);
+    QTest::keyClick(m_edit, Qt::Key_Left);
+    const QString before = m_edit->wholeText();
+    const QString head = before.first(m_edit->wholeCursorPosition() - m_edit->cursorPosition());
+    const QString tail = before.sliced(head.size() + m_edit->QLineEdit::text().size());
+    // The call on a plain line edit with the window's text says what it
+    // does there.
+    const QString argument = call.section(QLatin1Char(':'), 1);
+    const auto make = [&](QLineEdit* edit) {
+        if (call.startsWith(QLatin1String("setText")))
+            edit->setText(argument);
+        else if (call.startsWith(QLatin1String("insert")))
+            edit->insert(argument);
+        else if (call == QLatin1String("backspace"))
+            edit->backspace();
+        else
+            edit->clear();
+    };
+    m_plain->setText(m_edit->QLineEdit::text());
+    m_plain->setCursorPosition(m_edit->cursorPosition());
+    make(m_plain);
+    const QString after = head + m_plain->text() + tail;
+    make(m_edit);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_edit->wholeText(), after);
     QTest::keyClick(m_edit, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(m_edit->wholeText(), left);
+    QCOMPARE(m_edit->wholeText(), before);
+    const QKeyCombination redo = QKeySequence::keyBindings(QKeySequence::Redo).constFirst()[0];
+    QTest::keyClick(m_edit, redo.key(), redo.keyboardModifiers());
+    QCOMPARE(m_edit->wholeText(), after);
 }
 
 // Where the line edit's redo of a deletion leaves a selection from -1, which
