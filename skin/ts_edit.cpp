@@ -2,7 +2,6 @@
 #include "skin/ts_edit.h"
 
 #include "skin/edit_clipboard.h"
-#include "skin/text_pieces.h"
 #include "skin/ts_edit_accessible.h"
 
 #include <QAccessible>
@@ -17,7 +16,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <optional>
 
 namespace kestrival::skin {
 

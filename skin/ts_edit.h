@@ -38,7 +38,10 @@ public:
     // the mouse, selection, clipboard, undo and redo, and what assistive
     // technology reads and writes act on all of it. QLineEdit's own text(),
     // setText(), cursor and selection calls see the window alone; the whole
-    // text has the calls below.
+    // text has the calls below. What the line edit's own calls change in the
+    // window becomes the whole text's at the edit's next event, or once the
+    // event loop comes back: an edit there is a step of the history of its
+    // own, as a paste is.
     static constexpr qsizetype kWindow = 1024;
 
     // The whole text in one string, and [from, to) of it, both within it:

@@ -877,34 +877,60 @@ void EditTest::eventsTellTheWholeText()
 // text (as Qt's and GTK's programs do), gets all of it while the field runs.
 void EditTest::aLongCopyIsReadByAnotherProgram()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        QSKIP("another program is asked to read the clipboard through X11 alone");
-    const QString xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
-    if (xclip.isEmpty())
-        QSKIP("xclip, the other program, is not installed");
+    // The other program: xclip under X11, which asks for the formats and
+    // then for UTF-8 text; on Windows, one that reads the clipboard through
+    // the system, as any Windows program does.
+    QString program;
+    QList<QStringList> reads;
+    const bool windows = QGuiApplication::platformName() == QLatin1String("windows");
+    if (windows) {
+        program = QCoreApplication::applicationDirPath() + QStringLiteral("/kestrival_clipboard_reader.exe");
+        reads.append(QStringList());
+    } else if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        program = QStandardPaths::findExecutable(QStringLiteral("xclip"));
+        if (program.isEmpty())
+            QSKIP("xclip, the other program, is not installed");
+        for (const char* target : {"TARGETS", "UTF8_STRING", "text/plain"}) {
+            reads.append({QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o"),
+                          QStringLiteral("-t"), QLatin1String(target)});
+        }
+    } else {
+        QSKIP("another program reads the clipboard under X11 and on Windows");
+    }
     const QString text = counting(70'000);
     m_edit->setWholeText(text);
     m_edit->setFocus();
     QTest::keyClick(m_edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(m_edit, Qt::Key_C, Qt::ControlModifier);
     // The field answers while the other program reads: the events go on.
-    const auto read = [&xclip](const QString& target) {
+    const auto read = [&program](const QStringList& arguments) {
         QProcess reader;
-        reader.start(xclip,
-                     {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o"),
-                      QStringLiteral("-t"), target});
+        reader.start(program, arguments);
         QElapsedTimer waited;
         waited.start();
         while (reader.state() != QProcess::NotRunning && waited.elapsed() < 20'000)
             QTest::qWait(10);
         return reader.readAllStandardOutput();
     };
-    const QByteArray targets = read(QStringLiteral("TARGETS"));
-    for (const char* name : {"UTF8_STRING", "text/plain"}) {
-        QVERIFY2(targets.split('\n').contains(name), qPrintable(QString::fromUtf8(targets)));
-        const QByteArray copied = read(QLatin1String(name));
+    if (windows) {
+        // The formats' numbers, then the text.
+        const QByteArray answer = read(reads.front());
+        const qsizetype lineEnd = answer.indexOf('\n');
+        QVERIFY2(lineEnd >= 0, answer.constData());
+        const QList<QByteArray> formats = answer.first(lineEnd).split(' ');
+        QVERIFY2(formats.contains(QByteArray::number(13)), answer.first(lineEnd).constData()); // CF_UNICODETEXT
+        const QByteArray copied = answer.sliced(lineEnd + 1);
         QCOMPARE(copied.size(), text.size());
-        QVERIFY2(QString::fromUtf8(copied) == text, name);
+        QVERIFY(QString::fromUtf8(copied) == text);
+        return;
+    }
+    const QByteArray targets = read(reads.front());
+    for (qsizetype i = 1; i < reads.size(); ++i) {
+        const QString name = reads[i].last();
+        QVERIFY2(targets.split('\n').contains(name.toLatin1()), qPrintable(QString::fromUtf8(targets)));
+        const QByteArray copied = read(reads[i]);
+        QCOMPARE(copied.size(), text.size());
+        QVERIFY2(QString::fromUtf8(copied) == text, qPrintable(name));
     }
 }
 
