@@ -6,8 +6,9 @@
 // clicks, drops, and the accessible calls), over texts shorter and much
 // longer than the edit's window, compared after every step: the text, the
 // cursor, the selection, the clipboard and (where the platform has one) the
-// primary selection. A divergence prints its seed and a shortest sequence
-// that still shows it.
+// primary selection; where assistive technology listens, also what each
+// field's accessibility events have told it of the text and the cursor. A
+// divergence prints its seed and a shortest sequence that still shows it.
 //
 // Usage: kestrival_edit_differential [--seeds FIRST-LAST] [--steps N]
 //                                    [--seconds S] [--without KIND,...]
@@ -179,19 +180,65 @@ struct State
     QString selection;
     // What the latest reading call answered.
     QString answer;
+    // Where assistive technology listens: what its events have told it
+    // that is not so, or nothing.
+    QString misheard;
 
     bool operator==(const State&) const = default;
 };
 
+// What assistive technology has been told of each field: its text, rebuilt
+// from the events of each change, and where the cursor is.
+struct Heard
+{
+    QString text;
+    qsizetype cursor = 0;
+};
+
+QHash<const QObject*, Heard>& heard()
+{
+    static QHash<const QObject*, Heard> told;
+    return told;
+}
+
+void listen(QAccessibleEvent* event)
+{
+    Heard& field = heard()[event->object()];
+    switch (event->type()) {
+    case QAccessible::TextInserted: {
+        const auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
+        field.text.insert(inserted->changePosition(), inserted->textInserted());
+        break;
+    }
+    case QAccessible::TextRemoved: {
+        const auto* removed = static_cast<QAccessibleTextRemoveEvent*>(event);
+        field.text.remove(removed->changePosition(), removed->textRemoved().size());
+        break;
+    }
+    case QAccessible::TextUpdated: {
+        const auto* updated = static_cast<QAccessibleTextUpdateEvent*>(event);
+        field.text.replace(updated->changePosition(), updated->textRemoved().size(), updated->textInserted());
+        break;
+    }
+    case QAccessible::TextCaretMoved:
+    case QAccessible::TextSelectionChanged:
+        field.cursor = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
+        break;
+    default:
+        break;
+    }
+}
+
 QString describe(const State& state)
 {
-    return QStringLiteral("text %1 (%2), cursor %3, selection [%4, %5), clipboard %6, primary %7, answer %8")
+    return QStringLiteral("text %1 (%2), cursor %3, selection [%4, %5), clipboard %6, primary %7, answer %8%9")
         .arg(spelled(state.text))
         .arg(state.text.size())
         .arg(state.cursor)
         .arg(state.selectionStart)
         .arg(state.selectionEnd)
-        .arg(spelled(state.clipboard), spelled(state.selection), spelled(state.answer));
+        .arg(spelled(state.clipboard), spelled(state.selection), spelled(state.answer),
+             state.misheard.isEmpty() ? QString() : QStringLiteral(", misheard: ") + state.misheard);
 }
 
 // A field in a window of its own, beside a button to Tab to.
@@ -206,6 +253,7 @@ public:
         layout->addWidget(new QPushButton(QStringLiteral("Button"), &m_window));
         edit->setFixedSize(121, 21);
         edit->setMaxLength(std::numeric_limits<int>::max());
+        heard().remove(edit);
         m_window.show();
         (void)QTest::qWaitForWindowExposed(&m_window);
     }
@@ -242,8 +290,26 @@ public:
                 end,
                 clipboard->text(),
                 clipboard->supportsSelection() ? clipboard->text(QClipboard::Selection) : QString(),
-                m_answer};
+                m_answer,
+                misheard()};
     }
+
+    // The text and the cursor as assistive technology heard of them, where
+    // that is not what they are; the line edit's cursor is left out, as it
+    // tells of a cursor inside a selection by the selection alone.
+    QString misheard() const
+    {
+        if (!QAccessible::isActive())
+            return {};
+        const Heard told = heard().value(m_edit);
+        const bool cursorTold = told.cursor == cursor() || !checksHeardCursor();
+        if (told.text == text() && cursorTold)
+            return {};
+        return QStringLiteral("text %1 (%2), cursor %3").arg(spelled(told.text)).arg(told.text.size()).arg(told.cursor);
+    }
+    // What assistive technology heard is taken to be so again.
+    void hearAgain() { heard()[m_edit] = {text(), cursor()}; }
+    virtual bool checksHeardCursor() const { return false; }
 
     void setAnswer(const QString& answer) { m_answer = answer; }
 
@@ -311,6 +377,7 @@ public:
     qsizetype cursor() const override { return skinned()->wholeCursorPosition(); }
     std::pair<qsizetype, qsizetype> selection() const override { return skinned()->wholeSelection(); }
     qsizetype positionAt(const QPoint& point) const override { return skinned()->wholePositionAt(point); }
+    bool checksHeardCursor() const override { return true; }
 };
 
 // Chooses the menu's action of that caption, where it is enabled.
@@ -639,6 +706,9 @@ const RightDifference kRightDifferences[] = {
     {"the line edit's redo of typing that it joined to the deletion of a selection (Ctrl+A, Ctrl+X, 5, Ctrl+V, "
      "Ctrl+Z, Ctrl+Z, Ctrl+Shift+Z) leaves its cursor past the text's end; the field's stays at the end",
      [](const State& lineEdit) { return lineEdit.cursor > lineEdit.text.size(); }},
+    {"the line edit tells assistive technology nothing of its undo and redo, and then of edits at offsets that no "
+     "longer fit what it told; the field tells of each",
+     [](const State& lineEdit) { return !lineEdit.misheard.isEmpty(); }},
 };
 
 bool g_strict = false;
@@ -688,9 +758,10 @@ qsizetype firstDivergence(const QList<Step>& steps, QString* report = nullptr, Q
                         = QStringLiteral("  line edit: %1\n  field:     %2").arg(describe(expected), describe(actual));
                 return i;
             }
-            // Both go on from the line edit's text.
+            // Both go on from the line edit's text, and what it has told of it.
             plain.setText(expected.text);
             skinned.setText(expected.text);
+            plain.hearAgain();
         }
         // Both go on from the line edit's clipboards.
         clipboard->setText(expected.clipboard);
@@ -730,6 +801,9 @@ int main(int argc, char* argv[])
             && !message.startsWith(QLatin1String("QLineEdit::setSelection: Invalid start position")))
             std::fprintf(stderr, "%s: %s\n", type == QtWarningMsg ? "warning" : "message", qPrintable(message));
     });
+    // Before the first field: the skinned field hands the events it
+    // translates on to this, as it would to the platform.
+    QAccessible::installUpdateHandler(listen);
     QApplication application(argc, argv);
     quint64 first = 1;
     quint64 last = 20;
