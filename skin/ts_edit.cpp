@@ -330,6 +330,13 @@ void TsEdit::cut()
     m_model.del();
 }
 
+void TsEdit::cutLine(qsizetype from)
+{
+    m_model.setSelection(from, m_model.size());
+    copySelection();
+    m_model.del();
+}
+
 void TsEdit::paste(QClipboard::Mode mode) { m_model.paste(clipboardText(mode)); }
 
 void TsEdit::deleteToWord(qsizetype stop, bool forward)
@@ -350,109 +357,98 @@ void TsEdit::deleteToWord(qsizetype stop, bool forward)
         m_model.del();
 }
 
+namespace {
+
+// Where the cursor keys take the cursor.
+qsizetype lineStart(const EditModel&) { return 0; }
+qsizetype lineEnd(const EditModel& model) { return model.size(); }
+qsizetype nextCharacter(const EditModel& model) { return model.graphemeAfter(model.cursor()); }
+qsizetype previousCharacter(const EditModel& model) { return model.graphemeBefore(model.cursor()); }
+qsizetype nextWord(const EditModel& model) { return model.nextWordStop(model.cursor()); }
+qsizetype previousWord(const EditModel& model) { return model.previousWordStop(model.cursor()); }
+// Right and Left end a selection at its end and its start, except under
+// Windows' keys, where they move from the cursor.
+qsizetype right(const EditModel& model)
+{
+    return model.hasSelection() && arrowsEndSelection() ? model.selection().second : nextCharacter(model);
+}
+qsizetype left(const EditModel& model)
+{
+    return model.hasSelection() && arrowsEndSelection() ? model.selection().first : previousCharacter(model);
+}
+
+} // namespace
+
 bool TsEdit::handleKey(QKeyEvent* event)
 {
-    // The keys the line edit binds, in the order it asks for them, and what
-    // each does to the whole text; whether it edits, which a read-only
-    // field does not.
+    // The keys the line edit binds, in the order it asks for them: each
+    // moves the cursor (selecting, or not), or acts, and may edit, which a
+    // read-only field does not.
     struct Binding
     {
         QKeySequence::StandardKey key;
-        bool edits;
-        void (*act)(TsEdit& edit, const QKeyEvent& event);
+        bool selects = false;
+        bool edits = false;
+        qsizetype (*moveTo)(const EditModel&) = nullptr;
+        void (*act)(TsEdit& edit, const QKeyEvent& event) = nullptr;
     };
-    using M = EditModel;
     static const Binding kBindings[] = {
-        {QKeySequence::Undo, true, [](TsEdit& e, const QKeyEvent&) { e.m_model.undo(); }},
-        {QKeySequence::Redo, true, [](TsEdit& e, const QKeyEvent&) { e.m_model.redo(); }},
-        {QKeySequence::SelectAll, false, [](TsEdit& e, const QKeyEvent&) { e.m_model.selectAll(); }},
-        {QKeySequence::Copy, false, [](TsEdit& e, const QKeyEvent&) { e.copySelection(); }},
-        {QKeySequence::Paste, true,
-         [](TsEdit& e, const QKeyEvent& key) {
-             const bool selection = key.key() == Qt::Key_Insert
-                 && key.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
-                 && QGuiApplication::clipboard()->supportsSelection();
-             e.paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
-         }},
-        {QKeySequence::Cut, true, [](TsEdit& e, const QKeyEvent&) { e.cut(); }},
-        {QKeySequence::DeleteEndOfLine, true,
-         [](TsEdit& e, const QKeyEvent&) {
-             M& model = e.m_model;
-             model.setSelection(model.cursor(), model.size());
-             e.copySelection();
-             model.del();
-         }},
-        {QKeySequence::MoveToStartOfLine, false, [](TsEdit& e, const QKeyEvent&) { e.m_model.moveCursor(0); }},
-        {QKeySequence::MoveToStartOfBlock, false, [](TsEdit& e, const QKeyEvent&) { e.m_model.moveCursor(0); }},
-        {QKeySequence::MoveToEndOfLine, false,
-         [](TsEdit& e, const QKeyEvent&) { e.m_model.moveCursor(e.m_model.size()); }},
-        {QKeySequence::MoveToEndOfBlock, false,
-         [](TsEdit& e, const QKeyEvent&) { e.m_model.moveCursor(e.m_model.size()); }},
-        {QKeySequence::SelectStartOfLine, false, [](TsEdit& e, const QKeyEvent&) { e.m_model.moveCursor(0, true); }},
-        {QKeySequence::SelectStartOfBlock, false, [](TsEdit& e, const QKeyEvent&) { e.m_model.moveCursor(0, true); }},
-        {QKeySequence::SelectEndOfLine, false,
-         [](TsEdit& e, const QKeyEvent&) { e.m_model.moveCursor(e.m_model.size(), true); }},
-        {QKeySequence::SelectEndOfBlock, false,
-         [](TsEdit& e, const QKeyEvent&) { e.m_model.moveCursor(e.m_model.size(), true); }},
-        // Left and Right end a selection at its start and its end, except
-        // under Windows' keys, where they move from the cursor.
-        {QKeySequence::MoveToNextChar, false,
-         [](TsEdit& e, const QKeyEvent&) {
-             M& model = e.m_model;
-             if (model.hasSelection() && arrowsEndSelection())
-                 model.moveCursor(model.selection().second);
-             else
-                 model.moveCursor(model.graphemeAfter(model.cursor()));
-         }},
-        {QKeySequence::SelectNextChar, false,
-         [](TsEdit& e, const QKeyEvent&) { e.m_model.moveCursor(e.m_model.graphemeAfter(e.m_model.cursor()), true); }},
-        {QKeySequence::MoveToPreviousChar, false,
-         [](TsEdit& e, const QKeyEvent&) {
-             M& model = e.m_model;
-             if (model.hasSelection() && arrowsEndSelection())
-                 model.moveCursor(model.selection().first);
-             else
-                 model.moveCursor(model.graphemeBefore(model.cursor()));
-         }},
-        {QKeySequence::SelectPreviousChar, false,
-         [](TsEdit& e, const QKeyEvent&) {
-             e.m_model.moveCursor(e.m_model.graphemeBefore(e.m_model.cursor()), true);
-         }},
-        {QKeySequence::MoveToNextWord, false,
-         [](TsEdit& e, const QKeyEvent&) { e.m_model.moveCursor(e.m_model.nextWordStop(e.m_model.cursor())); }},
-        {QKeySequence::MoveToPreviousWord, false,
-         [](TsEdit& e, const QKeyEvent&) { e.m_model.moveCursor(e.m_model.previousWordStop(e.m_model.cursor())); }},
-        {QKeySequence::SelectNextWord, false,
-         [](TsEdit& e, const QKeyEvent&) {
-             e.m_model.moveCursor(e.m_model.nextWordStop(e.m_model.cursor()), true);
-         }},
-        {QKeySequence::SelectPreviousWord, false,
-         [](TsEdit& e, const QKeyEvent&) {
-             e.m_model.moveCursor(e.m_model.previousWordStop(e.m_model.cursor()), true);
-         }},
-        {QKeySequence::Delete, true, [](TsEdit& e, const QKeyEvent&) { e.m_model.del(); }},
-        {QKeySequence::DeleteEndOfWord, true,
-         [](TsEdit& e, const QKeyEvent&) { e.deleteToWord(e.m_model.nextWordStop(e.m_model.cursor()), true); }},
-        {QKeySequence::DeleteStartOfWord, true,
-         [](TsEdit& e, const QKeyEvent&) { e.deleteToWord(e.m_model.previousWordStop(e.m_model.cursor()), false); }},
-        {QKeySequence::DeleteCompleteLine, true,
-         [](TsEdit& e, const QKeyEvent&) {
-             e.m_model.setSelection(0, e.m_model.size());
-             e.copySelection();
-             e.m_model.del();
-         }},
+        {.key = QKeySequence::Undo, .edits = true, .act = [](TsEdit& e, const QKeyEvent&) { e.m_model.undo(); }},
+        {.key = QKeySequence::Redo, .edits = true, .act = [](TsEdit& e, const QKeyEvent&) { e.m_model.redo(); }},
+        {.key = QKeySequence::SelectAll, .act = [](TsEdit& e, const QKeyEvent&) { e.m_model.selectAll(); }},
+        {.key = QKeySequence::Copy, .act = [](TsEdit& e, const QKeyEvent&) { e.copySelection(); }},
+        {.key = QKeySequence::Paste,
+         .edits = true,
+         .act =
+             [](TsEdit& e, const QKeyEvent& key) {
+                 const bool selection = key.key() == Qt::Key_Insert
+                     && key.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+                     && QGuiApplication::clipboard()->supportsSelection();
+                 e.paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
+             }},
+        {.key = QKeySequence::Cut, .edits = true, .act = [](TsEdit& e, const QKeyEvent&) { e.cut(); }},
+        {.key = QKeySequence::DeleteEndOfLine,
+         .edits = true,
+         .act = [](TsEdit& e, const QKeyEvent&) { e.cutLine(e.m_model.cursor()); }},
+        {.key = QKeySequence::MoveToStartOfLine, .moveTo = lineStart},
+        {.key = QKeySequence::MoveToStartOfBlock, .moveTo = lineStart},
+        {.key = QKeySequence::MoveToEndOfLine, .moveTo = lineEnd},
+        {.key = QKeySequence::MoveToEndOfBlock, .moveTo = lineEnd},
+        {.key = QKeySequence::SelectStartOfLine, .selects = true, .moveTo = lineStart},
+        {.key = QKeySequence::SelectStartOfBlock, .selects = true, .moveTo = lineStart},
+        {.key = QKeySequence::SelectEndOfLine, .selects = true, .moveTo = lineEnd},
+        {.key = QKeySequence::SelectEndOfBlock, .selects = true, .moveTo = lineEnd},
+        {.key = QKeySequence::MoveToNextChar, .moveTo = right},
+        {.key = QKeySequence::SelectNextChar, .selects = true, .moveTo = nextCharacter},
+        {.key = QKeySequence::MoveToPreviousChar, .moveTo = left},
+        {.key = QKeySequence::SelectPreviousChar, .selects = true, .moveTo = previousCharacter},
+        {.key = QKeySequence::MoveToNextWord, .moveTo = nextWord},
+        {.key = QKeySequence::MoveToPreviousWord, .moveTo = previousWord},
+        {.key = QKeySequence::SelectNextWord, .selects = true, .moveTo = nextWord},
+        {.key = QKeySequence::SelectPreviousWord, .selects = true, .moveTo = previousWord},
+        {.key = QKeySequence::Delete, .edits = true, .act = [](TsEdit& e, const QKeyEvent&) { e.m_model.del(); }},
+        {.key = QKeySequence::DeleteEndOfWord,
+         .edits = true,
+         .act = [](TsEdit& e, const QKeyEvent&) { e.deleteToWord(nextWord(e.m_model), true); }},
+        {.key = QKeySequence::DeleteStartOfWord,
+         .edits = true,
+         .act = [](TsEdit& e, const QKeyEvent&) { e.deleteToWord(previousWord(e.m_model), false); }},
+        {.key = QKeySequence::DeleteCompleteLine,
+         .edits = true,
+         .act = [](TsEdit& e, const QKeyEvent&) { e.cutLine(0); }},
     };
     const auto binding = std::find_if(std::cbegin(kBindings), std::cend(kBindings),
                                       [event](const Binding& candidate) { return event->matches(candidate.key); });
-    const bool control = event->modifiers() & Qt::ControlModifier;
     if (binding != std::cend(kBindings)) {
-        if (!binding->edits || !isReadOnly())
+        if (binding->moveTo)
+            m_model.moveCursor(binding->moveTo(m_model), binding->selects);
+        else if (!binding->edits || !isReadOnly())
             binding->act(*this, *event);
     } else if (event->key() == Qt::Key_Backspace) {
         // Ctrl with Backspace, where no binding takes it, deletes back to
         // the word's start, or else the character after the cursor.
-        if (!isReadOnly() && control) {
-            m_model.moveCursor(m_model.previousWordStop(m_model.cursor()), true);
+        if (!isReadOnly() && event->modifiers() & Qt::ControlModifier) {
+            m_model.moveCursor(previousWord(m_model), true);
             m_model.del();
         } else if (!isReadOnly()) {
             m_model.backspace();

@@ -145,6 +145,9 @@ private:
     void paste(QClipboard::Mode mode);
     void copySelection(QClipboard::Mode mode = QClipboard::Clipboard) const;
     void cut();
+    // As the line edit's deletions to the line's ends: [from, end) selected,
+    // copied and deleted.
+    void cutLine(qsizetype from);
 
     // Tells assistive technology of a change of the whole text, as the line
     // edit tells of its own: [from, from + removed) replaced by inserted.

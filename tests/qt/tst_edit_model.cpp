@@ -196,7 +196,8 @@ void EditModelTest::reportsEachChangeOfTheText()
     const QList<EditModel::Change> changes = model.takeChanges();
     QStringList seen;
     for (const EditModel::Change& change : changes)
-        seen.append(QStringLiteral("%1:%2>%3").arg(change.from).arg(change.removed.toString(), change.inserted.toString()));
+        seen.append(
+            QStringLiteral("%1:%2>%3").arg(change.from).arg(change.removed.toString(), change.inserted.toString()));
     const QStringList expected{QStringLiteral("1:>xy"), QStringLiteral("0:axyb>"), QStringLiteral("0:>z"),
                                QStringLiteral("0:z>"), QStringLiteral("0:>axyb")};
     QCOMPARE(seen, expected);
