@@ -7,8 +7,8 @@ carries the same answer with no rule to find it by. The word's time less the
 whole text's is then what the field spends finding the word; the rest is
 the answer's way over the bus. Each figure is the median of ROUNDS calls.
 Usage: accessible_text_bench.py SIZE ROUNDS"""
+import os
 import statistics
-import subprocess
 import sys
 import time
 import warnings
@@ -17,6 +17,9 @@ import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
+from atspi_field import paste  # noqa: E402
 
 # The reading calls by boundary are the ones a screen reader makes, though
 # the bindings call them deprecated.
@@ -43,19 +46,6 @@ def find_field():
     sys.exit("no field named %s on the accessibility bus" % FIELD)
 
 
-def paste(node, text):
-    subprocess.run(["xclip", "-selection", "clipboard"], input=text.encode(), check=True)
-    Atspi.Component.grab_focus(node)
-    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Kestrival v 2\\.1$"],
-                            capture_output=True, text=True, check=True).stdout.split()[0]
-    subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "ctrl+a", "ctrl+v"], check=True)
-    deadline = time.monotonic() + 60
-    while Atspi.Text.get_character_count(node) != len(text) and time.monotonic() < deadline:
-        time.sleep(0.1)
-    if Atspi.Text.get_character_count(node) != len(text):
-        sys.exit("the field did not take the pasted text")
-
-
 def median_ms(call, rounds):
     times = []
     for _ in range(rounds):
@@ -71,7 +61,8 @@ print("| text | a character | the word around the middle | the whole text |")
 print("|---|---|---|---|")
 for name, letter in (("digits", "7"), ("Cyrillic", "я")):
     text = letter * size
-    paste(field, text)
+    if not paste(field, text, timeout=60):
+        sys.exit("the field did not take the pasted text")
     middle = size // 2
     word = Atspi.Text.get_text_at_offset(field, middle, Atspi.TextBoundaryType.WORD_START)
     if len(word.content) != size:

@@ -204,9 +204,7 @@ void EditModel::undo()
             m_cursor = entry.position;
             break;
         case Kind::SetSelection:
-            m_selectionStart = entry.selectionStart;
-            m_selectionEnd = entry.selectionEnd;
-            m_cursor = entry.position;
+            restoreSelection(entry);
             break;
         case Kind::Remove:
         case Kind::RemoveSelection:
@@ -240,9 +238,7 @@ void EditModel::redo()
             break;
         case Kind::SetSelection:
         case Kind::Separator:
-            m_selectionStart = entry.selectionStart;
-            m_selectionEnd = entry.selectionEnd;
-            m_cursor = entry.position;
+            restoreSelection(entry);
             break;
         case Kind::Remove:
         case Kind::Delete:
@@ -258,6 +254,13 @@ void EditModel::redo()
         if (m_undoState < m_history.size() && redoStopsAt(entry.kind, m_history[m_undoState].kind))
             break;
     }
+}
+
+void EditModel::restoreSelection(const Entry& entry)
+{
+    m_selectionStart = entry.selectionStart;
+    m_selectionEnd = entry.selectionEnd;
+    m_cursor = entry.position;
 }
 
 qsizetype EditModel::previousWordStop(qsizetype position) const

@@ -130,6 +130,8 @@ private:
     static bool undoStopsAt(Kind done, Kind next);
     static bool redoStopsAt(Kind done, Kind next);
 
+    // The cursor and the selection as a SetSelection or Separator noted them.
+    void restoreSelection(const Entry& entry);
     void addEntry(Entry entry);
     void dropOldGroups();
     void internalInsert(const PieceText& text);

@@ -12,7 +12,7 @@ holds still (up to ten seconds) and prints the tree again, after a line
 "--- after". The
 second reading comes from the same connection, so it sees only what the
 application announced. Usage: accessible_tree.py NAME [BUTTON [[paste:]FIELD=TEXT...]]"""
-import subprocess
+import os
 import sys
 import time
 
@@ -20,6 +20,9 @@ import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from atspi_field import paste  # noqa: E402
 
 
 def role_name(node):
@@ -63,19 +66,6 @@ def find(name):
                 return app
         time.sleep(0.2)
     sys.exit("no application named %s on the accessibility bus" % name)
-
-
-def paste(node, text):
-    # The field takes the focus from the client, the window the keyboard's
-    # from the X server; Ctrl+A and Ctrl+V then replace what it holds.
-    subprocess.run(["xclip", "-selection", "clipboard"], input=text.encode(), check=True)
-    Atspi.Component.grab_focus(node)
-    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Kestrival v 2\\.1$"],
-                            capture_output=True, text=True, check=True).stdout.split()[0]
-    subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "ctrl+a", "ctrl+v"], check=True)
-    deadline = time.monotonic() + 10
-    while Atspi.Text.get_character_count(node) != len(text) and time.monotonic() < deadline:
-        time.sleep(0.1)
 
 
 app = find(sys.argv[1])
