@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 namespace kestrival::calc {
@@ -95,16 +94,6 @@ constexpr const BonusControl& bonusControl(Tick tick)
 constexpr const BonusControl& bonusControl(Percentage percentage)
 {
     return bonusControl(BonusControl::Kind::Percentage, std::uint8_t(percentage));
-}
-
-// The row of the window's control of that name.
-constexpr std::optional<BonusControl> bonusControl(std::string_view control)
-{
-    for (const BonusControl& row : kBonusControls) {
-        if (row.control == control)
-            return row;
-    }
-    return std::nullopt;
 }
 
 } // namespace kestrival::calc

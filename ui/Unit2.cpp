@@ -34,9 +34,10 @@ QString skinFolder()
 
 namespace {
 
-// The layout is designed for 96 dpi, where the window font's text is 13
-// pixels high; positions and sizes below are pixels of that design.
-constexpr int kDesignTextHeight = 13;
+// The layout is designed for 96 dpi, where the window font's text is as
+// high as its design says (13 pixels); positions and sizes below are pixels
+// of that design.
+int designTextHeight() { return toolkit::windowFontDesign().textHeight; }
 constexpr QSize kDesignClientSize(616, 358);
 
 QFont tahoma(int pixelSize)
@@ -95,7 +96,7 @@ Control* field(QWidget* form, std::string_view name, QRect rect, const QString& 
     control->setPalette(palette);
     if constexpr (std::is_same_v<Control, skin::TsMemo>) {
         // Windows spaces a list's lines by the font's text height.
-        control->setLineSpacing(kDesignTextHeight);
+        control->setLineSpacing(designTextHeight());
         control->setPlainText(text);
         control->setVisible(false);
     } else {
@@ -217,7 +218,7 @@ TForm2::TForm2(QWidget* parent, const QString& skinDirectory)
     QFont screenFont = font();
     screenFont.setPixelSize(static_cast<int>(std::lround(screenFont.pixelSize() * devicePixelRatio)));
     const int height = toolkit::textHeight(screenFont);
-    if (height != kDesignTextHeight)
+    if (height != designTextHeight())
         scaleForTextHeight(height, devicePixelRatio);
 
     sSkinManager1->loaded();
@@ -244,7 +245,7 @@ skin::TsEdit* TForm2::percentage(calc::Percentage which, QRect rect)
 
 void TForm2::scaleForTextHeight(int textHeight, qreal devicePixelRatio)
 {
-    const Scale scale{double(textHeight) / kDesignTextHeight, devicePixelRatio};
+    const Scale scale{double(textHeight) / designTextHeight(), devicePixelRatio};
     for (QWidget* control : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         control->setGeometry(scaled(control->geometry(), scale));
         if (control != sStatusBar1 && control->testAttribute(Qt::WA_SetFont) && control->font().pixelSize() > 0)

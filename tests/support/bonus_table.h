@@ -3,6 +3,7 @@
 
 #include "calc/bonus_controls.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -40,7 +41,9 @@ inline constexpr std::array<ExpectedBonusRow, 64> kExpectedBonusFields{{
 inline calc::Percentage percentageInField(char number)
 {
     const char control[] = {'s', 'E', 'd', 'i', 't', number, '\0'};
-    return calc::Percentage(calc::bonusControl(control)->index);
+    const auto row = std::find_if(calc::kBonusControls.begin(), calc::kBonusControls.end(),
+                                  [&control](const calc::BonusControl& candidate) { return candidate.control == control; });
+    return calc::Percentage(row->index);
 }
 
 } // namespace kestrival::tests
