@@ -131,9 +131,8 @@ said=$(cat "$out/where.err")
 
 # 3. The project itself in the odd folder: its resources and the tool.
 copy=$odd/kestrival
-mkdir -p "$copy"
-git -C "$source_dir" ls-files -z | (cd "$source_dir" && tar --null -T - -cf -) | tar xf - -C "$copy" ||
-    fail "could not copy the tracked files"
+source "$source_dir/scripts/lib/tracked_files.sh"
+kestrival_copy_tracked "$source_dir" "$copy" || fail "could not copy the tracked files"
 if cmake -S "$copy" -B "$copy/build/odd" -G Ninja -DBUILD_TESTING=OFF -DKESTRIVAL_BENCHMARKS=OFF \
     -DKESTRIVAL_SKIN_DIR="$copy/data/skins" >"$out/copy.log" 2>&1 &&
     cmake --build "$copy/build/odd" --target kestrival_toolkit kestrival_ui kestrival-calc >>"$out/copy.log" 2>&1; then

@@ -26,10 +26,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/verdict.sh"
 output_folder "$2"
 export KESTRIVAL_LINKS_DIR=$out/links
 
+source "$source_dir/scripts/lib/tracked_files.sh"
 # Copies the checkout's tracked files to the folder COPY.
-copy_checkout() {
-    mkdir -p "$1" && git -C "$source_dir" ls-files -z | (cd "$source_dir" && tar --null -T - -cf -) | tar xf - -C "$1"
-}
+copy_checkout() { kestrival_copy_tracked "$source_dir" "$1"; }
 
 # Writes the script scripts/probe into the checkout COPY: the scripts' way
 # in, then one build of the tool through the app preset, as scripts/run

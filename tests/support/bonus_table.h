@@ -41,8 +41,9 @@ inline constexpr std::array<ExpectedBonusRow, 64> kExpectedBonusFields{{
 inline calc::Percentage percentageInField(char number)
 {
     const char control[] = {'s', 'E', 'd', 'i', 't', number, '\0'};
-    const auto row = std::find_if(calc::kBonusControls.begin(), calc::kBonusControls.end(),
-                                  [&control](const calc::BonusControl& candidate) { return candidate.control == control; });
+    const auto row
+        = std::find_if(calc::kBonusControls.begin(), calc::kBonusControls.end(),
+                       [&control](const calc::BonusControl& candidate) { return candidate.control == control; });
     return calc::Percentage(row->index);
 }
 
