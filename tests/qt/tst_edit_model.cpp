@@ -117,11 +117,11 @@ void EditModelTest::editsAndTakesBackAsTheLineEdit_data()
     QTest::newRow("Delete after Backspace") << "abcd" << "move:2 bs del undo" << "acd" << qsizetype(1) << qsizetype(1);
     QTest::newRow("a move to where it is ends nothing") << QString() << "type:ab move:2 type:c undo" << QString() << qsizetype(0) << qsizetype(0);
     // Characters of more than one code unit.
-    QTest::newRow("Delete takes a letter with its mark") << u"e\u0301x"_qs << "move:0 del" << "x" << qsizetype(0) << qsizetype(0);
-    QTest::newRow("Backspace takes the mark alone") << u"e\u0301"_qs << "bs" << "e" << qsizetype(1) << qsizetype(1);
-    QTest::newRow("Backspace takes a surrogate pair") << u"a\U0001F600"_qs << "bs" << "a" << qsizetype(1) << qsizetype(1);
-    QTest::newRow("Left over a surrogate pair") << u"a\U0001F600"_qs << "left" << u"a\U0001F600"_qs << qsizetype(1) << qsizetype(1);
-    QTest::newRow("Right over a letter and its mark") << u"e\u0301x"_qs << "move:0 right" << u"e\u0301x"_qs << qsizetype(2) << qsizetype(2);
+    QTest::newRow("Delete takes a letter with its mark") << QStringLiteral("e\u0301x") << "move:0 del" << "x" << qsizetype(0) << qsizetype(0);
+    QTest::newRow("Backspace takes the mark alone") << QStringLiteral("e\u0301") << "bs" << "e" << qsizetype(1) << qsizetype(1);
+    QTest::newRow("Backspace takes a surrogate pair") << QStringLiteral("a\U0001F600") << "bs" << "a" << qsizetype(1) << qsizetype(1);
+    QTest::newRow("Left over a surrogate pair") << QStringLiteral("a\U0001F600") << "left" << QStringLiteral("a\U0001F600") << qsizetype(1) << qsizetype(1);
+    QTest::newRow("Right over a letter and its mark") << QStringLiteral("e\u0301x") << "move:0 right" << QStringLiteral("e\u0301x") << qsizetype(2) << qsizetype(2);
     // Selections: their removal begins a group, and what follows joins it.
     QTest::newRow("typing over a selection, undo") << "hello" << "all type:x undo" << "hello" << qsizetype(5) << qsizetype(0);
     QTest::newRow("typing over a selection, undo, redo") << "hello" << "all type:x undo redo" << "x" << qsizetype(1) << qsizetype(1);
