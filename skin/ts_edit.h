@@ -96,7 +96,6 @@ protected:
 
 private:
     qsizetype headSize() const { return m_start; }
-    bool windowed() const { return m_start > 0 || m_end < m_model.size(); }
 
     // While the edit sets its window, what the line edit does there is the
     // edit's own doing, and nothing to take over.
