@@ -54,6 +54,8 @@ struct SkinLook
         std::uint32_t color;
         std::uint32_t text; // what no other section colours
         std::string fontFamily; // empty: the window's own font
+
+        bool operator==(const Form&) const = default;
     } form;
     std::uint32_t labelText;
     // The fields and the lists.
@@ -62,6 +64,8 @@ struct SkinLook
         std::uint32_t color, text, border;
         int borderWidth, borderRadius;
         std::uint32_t hotBorder, focusBorder, selection, selectionText;
+
+        bool operator==(const Edit&) const = default;
     } edit;
     // The window's button and those of the dialog boxes.
     struct Button
@@ -73,6 +77,8 @@ struct SkinLook
         // The focus shows as a border one pixel wider, in this colour.
         std::uint32_t focusBorder;
         std::uint32_t pressedColor, pressedText;
+
+        bool operator==(const Button&) const = default;
     } button;
     struct CheckBox
     {
@@ -80,17 +86,25 @@ struct SkinLook
         std::uint32_t box, boxBorder, hotBoxBorder;
         std::uint32_t check; // the box's fill when ticked
         int boxSize;
+
+        bool operator==(const CheckBox&) const = default;
     } checkBox;
     struct StatusBar
     {
         std::uint32_t color, text;
         std::uint32_t border; // the line above the bar
+
+        bool operator==(const StatusBar&) const = default;
     } statusBar;
     struct Dialog
     {
         std::uint32_t color, text;
         int fontSize; // 0: the system's
+
+        bool operator==(const Dialog&) const = default;
     } dialog;
+
+    bool operator==(const SkinLook&) const = default;
 };
 
 SkinLook skinLook(const SkinOptions& options);

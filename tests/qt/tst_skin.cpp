@@ -45,6 +45,17 @@ void writeFile(const QString& path, const std::string& bytes)
 
 QColor pixel(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
 
+// Options.dat with one key set.
+std::string setting(const QString& section, const QString& key, const QString& value)
+{
+    return QStringLiteral("[%1]\n%2 = %3\n").arg(section, key, value).toStdString();
+}
+
+kestrival::skin::SkinLook lookOf(const std::string& options)
+{
+    return kestrival::skin::skinLook(kestrival::skin::parseOptions(options, "Options.dat"));
+}
+
 } // namespace
 
 class SkinTest : public QObject
@@ -63,6 +74,8 @@ private slots:
     void removingTheSkinGivesTheControlsTheirOwnColours();
     void skinnedPartsShowTheirState_data();
     void skinnedPartsShowTheirState();
+    void everyDocumentedKeyTakesItsDocumentedDefault_data();
+    void everyDocumentedKeyTakesItsDocumentedDefault();
 
 private:
     std::vector<ErrorBox> m_boxes;
@@ -341,6 +354,65 @@ void SkinTest::skinnedPartsShowTheirState()
     QCOMPARE(image.pixelColor(middle, 0), edge);
     QCOMPARE(image.pixelColor(middle, 1), within);
     QCOMPARE(image.pixelColor(middle, image.height() / 2), centre);
+}
+
+// The skin format's documentation lists every key with its type and its
+// default: a value, another key's value ("FORM TextColor"), or what no skin
+// can give ("(the system's)"). Each row of that table is checked against
+// what a skin gives.
+void SkinTest::everyDocumentedKeyTakesItsDocumentedDefault_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("fallback");
+    QFile file(QStringLiteral(KESTRIVAL_SOURCE_DIR "/docs/skins.md"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    const qsizetype table = text.indexOf(QStringLiteral("| Section | Key | Type | Default | Meaning |"));
+    QVERIFY(table >= 0);
+    const QStringList lines = text.mid(table).split(QLatin1Char('\n'));
+    for (qsizetype i = 2; i < lines.size() && lines[i].startsWith(QLatin1Char('|')); ++i) {
+        const QStringList cells = lines[i].split(QLatin1Char('|'));
+        QVERIFY(cells.size() >= 6);
+        const QString section = cells[1].trimmed(), key = cells[2].trimmed();
+        QTest::addRow("%s %s", qPrintable(section), qPrintable(key))
+            << section << key << cells[3].trimmed() << cells[4].trimmed();
+    }
+}
+
+void SkinTest::everyDocumentedKeyTakesItsDocumentedDefault()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, type);
+    QFETCH(QString, fallback);
+    // A value of each type that is no key's default.
+    const QHash<QString, QString> otherValue{{QStringLiteral("colour"), QStringLiteral("#123456")},
+                                             {QStringLiteral("pixels"), QStringLiteral("7")},
+                                             {QStringLiteral("size"), QStringLiteral("31")},
+                                             {QStringLiteral("boolean"), QStringLiteral("true")},
+                                             {QStringLiteral("family"), QStringLiteral("Kestrival Test")}};
+    QVERIFY2(otherValue.contains(type), qPrintable(type));
+    const QString other = otherValue[type];
+    const kestrival::skin::SkinLook standard = kestrival::skin::skinLook({});
+
+    // The key is read, and sets a part of the look that no later key
+    // overwrites.
+    QVERIFY(lookOf(setting(section, key, other)) != standard);
+
+    if (fallback.startsWith(QLatin1Char('(')))
+        return;
+    const QStringList otherKey = fallback.split(QLatin1Char(' '));
+    if (otherKey.size() == 1) {
+        QVERIFY(lookOf(setting(section, key, fallback)) == standard);
+    } else {
+        // The other key set alone gives this one its value too.
+        QCOMPARE(otherKey.size(), 2);
+        const std::string alone = setting(otherKey[0], otherKey[1], other);
+        QVERIFY(lookOf(alone) != standard);
+        QVERIFY(lookOf(alone) == lookOf(alone + setting(section, key, other)));
+    }
 }
 
 int main(int argc, char* argv[])
