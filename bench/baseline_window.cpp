@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The floor for Kestrival's start-up: a bare Qt Widgets window with the same
-// kinds and number of widgets and the same fonts, and nothing else, ending at
-// its first paint. It uses Qt alone.
+// number of widgets, the same texts and the same fonts, and nothing else,
+// ending at its first paint. It uses Qt alone. Its lists are plain-text
+// edits, the plainest way to show lines; with --rich-lists they are
+// rich-text edits, as Kestrival's are for their line spacing, which shows
+// what that kind of list costs on its own.
+// Usage: kestrival_baseline_window [--rich-lists]
 #include "bench/first_paint_exit.h"
 
 #include <QApplication>
@@ -10,13 +14,34 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QWidget>
 
+#include <cstring>
+#include <type_traits>
+
+namespace {
+
+template<typename List>
+void addList(QWidget* window, const QString& placeholder, const QFont& font)
+{
+    auto* list = new List(window);
+    if constexpr (std::is_same_v<List, QTextEdit>)
+        list->setAcceptRichText(false);
+    list->setPlainText(placeholder);
+    list->setGeometry(432, 0, 185, 361);
+    list->setFont(font);
+    list->hide();
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    const bool richLists = argc > 1 && std::strcmp(argv[1], "--rich-lists") == 0;
     QApplication application(argc, argv);
     if (!QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) {
         const QDir wine(QStringLiteral("/usr/share/wine/fonts"));
@@ -53,12 +78,10 @@ int main(int argc, char* argv[])
         = {QStringLiteral("Тут будет кол-во мобов..."), QStringLiteral("Тут будет кол-во кораблей..."),
            QStringLiteral("Тут будет кол-во портов...")};
     for (const QString& placeholder : placeholders) {
-        auto* memo = new QTextEdit(&window);
-        memo->setAcceptRichText(false);
-        memo->setPlainText(placeholder);
-        memo->setGeometry(432, 0, 185, 361);
-        memo->setFont(font);
-        memo->hide();
+        if (richLists)
+            addList<QTextEdit>(&window, placeholder, font);
+        else
+            addList<QPlainTextEdit>(&window, placeholder, font);
     }
     for (int i = 0; i < 6; ++i) {
         auto* edit = new QLineEdit(i < 2 ? QString() : QStringLiteral("0"), &window);

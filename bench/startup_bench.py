@@ -2,11 +2,12 @@
 # SPDX-License-Identifier: MIT
 """Start-up of Kestrival against the bare Qt baseline, side by side.
 
-Starts a private Xvfb, then runs the baseline window and Kestrival's start-up
-probe (with the skin off and with Elegant) alternately, each to its first
-paint, and reports per variant the median and spread of the wall time and
-CPU time from exec to exit, the median peak resident memory, and the ratios
-to the baseline. The time ratios are medians over the rounds of each round's
+Starts a private Xvfb, then runs the baseline window (with plain-text lists,
+and with rich-text lists as Kestrival's) and Kestrival's start-up probe (with
+the skin off and with Elegant) alternately, each to its first paint, and
+reports per variant the median and spread of the wall time and CPU time from
+exec to exit, the median peak resident memory, and the ratios to the
+baseline. The time ratios are medians over the rounds of each round's
 own ratio, so that a drift of the machine's speed between rounds, which
 touches both runs of a round alike, cancels out. Everything runs on one
 processor, Xvfb included: spread over several, the time a process takes
@@ -73,6 +74,7 @@ def main():
     baseline = os.path.join(options.build, "bench", "kestrival_baseline_window")
     variants = {
         "baseline (bare Qt window)": [baseline],
+        "baseline, rich-text lists": [baseline, "--rich-lists"],
         "Kestrival, skin off": [probe, "/nonexistent/kestrival/skins"],
         "Kestrival, Elegant": [probe, os.path.abspath(options.skins)],
     }

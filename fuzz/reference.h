@@ -5,6 +5,7 @@
 // plainly and separately from toolkit/, so that a fuzzer can tell a wrong
 // answer from a right one and not only a crash.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,15 +15,13 @@ namespace kestrival::fuzz {
 
 inline bool isDecimal(char16_t c) { return c >= u'0' && c <= u'9'; }
 
+// The value of a hexadecimal digit in either case, or -1: its place in a
+// list of the digits, where numbers/ computes it.
 inline int hexValue(char16_t c)
 {
-    if (isDecimal(c))
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
+    constexpr std::u16string_view lower = u"0123456789abcdef", upper = u"0123456789ABCDEF";
+    const std::size_t at = std::min(lower.find(c), upper.find(c));
+    return at == std::u16string_view::npos ? -1 : static_cast<int>(at);
 }
 
 // The integer a rank text stands for, or nothing when it is rejected.
