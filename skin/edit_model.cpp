@@ -156,8 +156,16 @@ void EditModel::deleteSelected()
     separate();
 }
 
+void EditModel::clear()
+{
+    m_selectionStart = 0;
+    m_selectionEnd = m_text.size();
+    removeSelectedText();
+    separate();
+}
+
 void EditModel::inputMethodEdit(const QString& commit, qsizetype replacementStart, qsizetype replacementLength,
-                                bool gettingInput)
+                                bool gettingInput, std::optional<InputMethodSelection> selection)
 {
     if (gettingInput)
         removeSelectedText();
@@ -175,6 +183,15 @@ void EditModel::inputMethodEdit(const QString& commit, qsizetype replacementStar
         internalInsert(commit);
     else
         m_cursor = std::clamp<qsizetype>(after, 0, m_text.size());
+    if (!selection)
+        return;
+    m_cursor = std::clamp<qsizetype>(selection->start + selection->length, 0, m_text.size());
+    m_selectionStart = std::clamp<qsizetype>(selection->start, 0, m_text.size());
+    m_selectionEnd = m_cursor;
+    if (m_selectionEnd < m_selectionStart)
+        std::swap(m_selectionStart, m_selectionEnd);
+    if (selection->length == 0)
+        deselect();
 }
 
 bool EditModel::undoStopsAt(Kind done, Kind next)
@@ -289,8 +306,17 @@ void EditModel::addEntry(Entry entry)
     for (qsizetype i = m_undoState; i < m_history.size(); ++i)
         m_historyCharacters -= m_history[i].text.size();
     m_history.resize(m_undoState);
-    if (m_separator && !m_history.isEmpty() && m_history.last().kind != Kind::Separator)
-        m_history.append({Kind::Separator, m_cursor, {}, m_selectionStart, m_selectionEnd});
+    if (m_separator && !m_history.isEmpty() && m_history.last().kind != Kind::Separator) {
+        // The line edit notes its cursor as it is when it notes the entry's
+        // first character: past it where it types, before it where it
+        // deletes backwards. A redo puts the cursor there.
+        qsizetype noted = m_cursor;
+        if (entry.kind == Kind::Insert)
+            noted = entry.position + 1;
+        else if (entry.kind == Kind::Remove)
+            noted = entry.position + entry.text.size() - 1;
+        m_history.append({Kind::Separator, noted, {}, m_selectionStart, m_selectionEnd});
+    }
     m_separator = false;
     m_historyCharacters += entry.text.size();
     // A run of typing, of Backspace or of Delete with no gap in it is one

@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <optional>
+
 #include <utility>
 
 namespace kestrival::skin {
@@ -76,11 +78,21 @@ public:
     void paste(const PieceText& text);
     // The context menu's Delete: the selection, a group of its own.
     void deleteSelected();
+    // As the line edit's clear(): all of the text removed as a selection
+    // the cursor was in, a group of its own.
+    void clear();
     // As an input method's event: the selection goes where anything is put
     // in (gettingInput), then length characters from start, counted from the
-    // cursor, then commit is typed.
+    // cursor, then commit is typed; then, where the event has one, the
+    // selection is set from its start over its length (backwards where that
+    // is negative), both within the text.
+    struct InputMethodSelection
+    {
+        qsizetype start = 0;
+        qsizetype length = 0;
+    };
     void inputMethodEdit(const QString& commit, qsizetype replacementStart, qsizetype replacementLength,
-                         bool gettingInput);
+                         bool gettingInput, std::optional<InputMethodSelection> selection = std::nullopt);
 
     // Where nothing is left to undo or to redo, these do nothing.
     void undo();

@@ -36,6 +36,16 @@ inline bool runOfEight(const WordClass* classes, const char16_t* data, WordClass
     return (differs(0) | differs(1) | differs(2) | differs(3) | differs(4) | differs(5) | differs(6) | differs(7)) == 0;
 }
 
+// Whether the line edit shows the character as a blank: a control but the
+// tab, a line or paragraph separator, or the object replacement character.
+// It lays out and moves over what it shows, so a mark after a line break
+// joins the blank into one character.
+bool shownAsBlank(QChar c)
+{
+    const char16_t unit = c.unicode();
+    return (unit < 0x20 && unit != u'\t') || unit == 0x2028 || unit == 0x2029 || unit == 0xFFFC;
+}
+
 } // namespace
 
 WordClass wordClass(char16_t c) { return wordClasses()[c]; }
@@ -150,7 +160,8 @@ qsizetype TextPieces::graphemeBoundary(qsizetype position, bool forward) const
     for (qsizetype reach = 64;; reach *= 4) {
         const qsizetype from = std::max<qsizetype>(0, position - (forward ? 16 : reach));
         const qsizetype to = std::min(size(), position + (forward ? reach : 16));
-        const QString around = part(from, to);
+        QString around = part(from, to);
+        std::replace_if(around.begin(), around.end(), shownAsBlank, QLatin1Char(' '));
         QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, around);
         finder.setPosition(position - from);
         const qsizetype found = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();

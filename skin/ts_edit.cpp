@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QStyleHints>
 
 #include <algorithm>
@@ -128,6 +129,7 @@ void TsEdit::setWholeCursorPosition(qsizetype position)
 {
     if (position > wholeSize())
         return;
+    commitComposition();
     m_model.moveCursor(std::max<qsizetype>(position, 0));
     showModel();
     announceCursor();
@@ -135,6 +137,7 @@ void TsEdit::setWholeCursorPosition(qsizetype position)
 
 void TsEdit::setWholeSelection(qsizetype start, qsizetype length)
 {
+    commitComposition();
     m_model.setSelection(start, length);
     showModel();
     announceCursor();
@@ -149,7 +152,7 @@ QRect TsEdit::wholeCharacterRect(qsizetype position) const
     // Measured from the cursor, which the line edit places.
     const QFontMetrics metrics(font());
     const QRect cursor = cursorRect();
-    const int origin = cursor.center().x() - metrics.horizontalAdvance(shown.first(cursorPosition()));
+    const int origin = cursor.center().x() - metrics.horizontalAdvance(shown.first(QLineEdit::cursorPosition()));
     const qsizetype length = shown[at].isHighSurrogate() && at + 1 < shown.size() ? 2 : 1;
     return QRect(origin + metrics.horizontalAdvance(shown.first(at)), cursor.top(),
                  metrics.horizontalAdvance(shown.sliced(at, length)), cursor.height());
@@ -161,6 +164,133 @@ void TsEdit::showWholeRange(qsizetype start, qsizetype end)
 {
     setWholeCursorPosition(end);
     setWholeCursorPosition(start);
+}
+
+QString TsEdit::selectedText() const
+{
+    const auto [from, to] = m_model.selection();
+    return m_model.text().toString(from, to);
+}
+
+int TsEdit::selectionStart() const { return m_model.hasSelection() ? int(m_model.selection().first) : -1; }
+
+int TsEdit::selectionEnd() const { return m_model.hasSelection() ? int(m_model.selection().second) : -1; }
+
+int TsEdit::selectionLength() const
+{
+    const auto [from, to] = m_model.selection();
+    return int(to - from);
+}
+
+void TsEdit::showCall()
+{
+    showModel();
+    announceCursor();
+}
+
+void TsEdit::insert(const QString& text)
+{
+    m_model.insert(text);
+    showCall();
+}
+
+void TsEdit::del()
+{
+    m_model.del();
+    showCall();
+}
+
+void TsEdit::backspace()
+{
+    m_model.backspace();
+    showCall();
+}
+
+void TsEdit::deselect()
+{
+    m_model.deselect();
+    showCall();
+}
+
+void TsEdit::home(bool mark)
+{
+    commitComposition();
+    m_model.moveCursor(0, mark);
+    showCall();
+}
+
+void TsEdit::end(bool mark)
+{
+    commitComposition();
+    m_model.moveCursor(m_model.size(), mark);
+    showCall();
+}
+
+void TsEdit::cursorForward(bool mark, int steps)
+{
+    commitComposition();
+    qsizetype to = m_model.cursor();
+    for (; steps > 0; --steps)
+        to = m_model.graphemeAfter(to);
+    for (; steps < 0; ++steps)
+        to = m_model.graphemeBefore(to);
+    m_model.moveCursor(to, mark);
+    showCall();
+}
+
+void TsEdit::cursorBackward(bool mark, int steps) { cursorForward(mark, -steps); }
+
+void TsEdit::cursorWordForward(bool mark)
+{
+    commitComposition();
+    m_model.moveCursor(m_model.nextWordStop(m_model.cursor()), mark);
+    showCall();
+}
+
+void TsEdit::cursorWordBackward(bool mark)
+{
+    commitComposition();
+    m_model.moveCursor(m_model.previousWordStop(m_model.cursor()), mark);
+    showCall();
+}
+
+void TsEdit::clear()
+{
+    m_model.clear();
+    showCall();
+}
+
+void TsEdit::selectAll()
+{
+    commitComposition();
+    m_model.selectAll();
+    showCall();
+}
+
+void TsEdit::undo()
+{
+    m_model.undo();
+    showCall();
+}
+
+void TsEdit::redo()
+{
+    m_model.redo();
+    showCall();
+}
+
+void TsEdit::cut()
+{
+    cutSelection();
+    showCall();
+}
+
+void TsEdit::copy() const { copySelection(); }
+
+void TsEdit::paste()
+{
+    pasteFrom(QClipboard::Clipboard);
+    showCall();
 }
 
 void TsEdit::showModel(Shown shown)
@@ -184,13 +314,9 @@ void TsEdit::showModel(Shown shown)
     }
     if (shown == Shown::InWindow) {
         // What the line edit made should be what the model made; where it
-        // is not, the model's stands. Where the line edit's cursor has gone
-        // on its own (an input method may place it), the model's follows.
+        // is not, the model's stands.
         m_shownText = QLineEdit::text();
         edited = m_end - m_start != m_shownText.size() || !m_model.text().equals(m_start, m_shownText);
-        const auto [cursor, anchor] = windowSelection();
-        if (!edited && (m_start + cursor != m_model.cursor() || m_start + anchor != m_model.anchor()))
-            m_model.select(m_start + anchor, m_start + cursor);
     }
     // Typing at either end of the text grows the window there, until it is
     // twice its size.
@@ -239,24 +365,54 @@ void TsEdit::setWindowText(const QString& text)
 
 std::pair<int, int> TsEdit::windowSelection() const
 {
-    const int cursor = cursorPosition();
-    if (!hasSelectedText())
+    const int cursor = QLineEdit::cursorPosition();
+    if (!QLineEdit::hasSelectedText())
         return {cursor, cursor};
-    return {cursor, cursor == selectionStart() ? selectionEnd() : selectionStart()};
+    const int start = QLineEdit::selectionStart();
+    return {cursor, cursor == start ? QLineEdit::selectionEnd() : start};
+}
+
+void TsEdit::setWindowSelection(std::pair<int, int> selection)
+{
+    const auto [cursor, anchor] = selection;
+    const Updating updating(this);
+    if (anchor == cursor)
+        QLineEdit::setCursorPosition(cursor);
+    else
+        QLineEdit::setSelection(anchor, cursor - anchor);
+    // The line edit drops what is composed wherever its cursor is set. It
+    // shows it again at the cursor, where only the window has moved; beside
+    // a selection it cannot.
+    if (m_preedit.isEmpty())
+        return;
+    if (anchor != cursor) {
+        m_preedit.clear();
+        return;
+    }
+    QInputMethodEvent composed(m_preedit, m_preeditAttributes);
+    QLineEdit::inputMethodEvent(&composed);
 }
 
 void TsEdit::showSelection()
 {
-    const int cursor = int(m_model.cursor() - m_start);
-    const int anchor = int(std::clamp<qsizetype>(m_model.anchor() - m_start, 0, m_end - m_start));
-    if (windowSelection() != std::pair(cursor, anchor)) {
-        const Updating updating(this);
-        if (anchor == cursor)
-            setCursorPosition(cursor);
-        else
-            setSelection(anchor, cursor - anchor);
-    }
-    m_shown = {cursor, anchor};
+    const std::pair<int, int> shown(int(m_model.cursor() - m_start),
+                                    int(std::clamp<qsizetype>(m_model.anchor() - m_start, 0, m_end - m_start)));
+    if (windowSelection() != shown)
+        setWindowSelection(shown);
+    m_shown = shown;
+}
+
+void TsEdit::commitComposition()
+{
+    if (m_preedit.isEmpty())
+        return;
+    // The input method commits what it composes as an event of its own,
+    // where it can; what is left composed goes.
+    QGuiApplication::inputMethod()->commit();
+    if (m_preedit.isEmpty())
+        return;
+    m_preedit.clear();
+    setWindowSelection(windowSelection());
 }
 
 namespace {
@@ -297,6 +453,9 @@ void TsEdit::adoptWindow()
         const auto [prefix, removed, inserted] = difference(m_model.text().toString(m_start, m_end), shown);
         m_model.setSelection(m_start + prefix, removed.size());
         m_model.paste(inserted);
+        // The cursor and the selection where the call left them.
+        const auto [cursor, anchor] = windowSelection();
+        m_model.select(m_start + anchor, m_start + cursor);
         showModel(Shown::InWindow);
     }
     m_shownText = QLineEdit::text();
@@ -322,7 +481,7 @@ void TsEdit::copySelection(QClipboard::Mode mode) const
         offerText(m_model.text().sliced(from, to), mode);
 }
 
-void TsEdit::cut()
+void TsEdit::cutSelection()
 {
     if (!m_model.hasSelection())
         return;
@@ -337,7 +496,7 @@ void TsEdit::cutLine(qsizetype from)
     m_model.del();
 }
 
-void TsEdit::paste(QClipboard::Mode mode) { m_model.paste(clipboardText(mode)); }
+void TsEdit::pasteFrom(QClipboard::Mode mode) { m_model.paste(clipboardText(mode)); }
 
 void TsEdit::deleteToWord(qsizetype stop, bool forward)
 {
@@ -383,19 +542,23 @@ bool TsEdit::handleKey(QKeyEvent* event)
 {
     // The keys the line edit binds, in the order it asks for them: each
     // moves the cursor (selecting, or not), or acts, and may edit, which a
-    // read-only field does not.
+    // read-only field does not. A move, and an act that begins with one,
+    // first ends what an input method composes, as the line edit's moves do.
     struct Binding
     {
         QKeySequence::StandardKey key;
         bool selects = false;
         bool edits = false;
+        bool moves = false;
         qsizetype (*moveTo)(const EditModel&) = nullptr;
         void (*act)(TsEdit& edit, const QKeyEvent& event) = nullptr;
     };
     static const Binding kBindings[] = {
         {.key = QKeySequence::Undo, .edits = true, .act = [](TsEdit& e, const QKeyEvent&) { e.m_model.undo(); }},
         {.key = QKeySequence::Redo, .edits = true, .act = [](TsEdit& e, const QKeyEvent&) { e.m_model.redo(); }},
-        {.key = QKeySequence::SelectAll, .act = [](TsEdit& e, const QKeyEvent&) { e.m_model.selectAll(); }},
+        {.key = QKeySequence::SelectAll,
+         .moves = true,
+         .act = [](TsEdit& e, const QKeyEvent&) { e.m_model.selectAll(); }},
         {.key = QKeySequence::Copy, .act = [](TsEdit& e, const QKeyEvent&) { e.copySelection(); }},
         {.key = QKeySequence::Paste,
          .edits = true,
@@ -404,11 +567,12 @@ bool TsEdit::handleKey(QKeyEvent* event)
                  const bool selection = key.key() == Qt::Key_Insert
                      && key.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
                      && QGuiApplication::clipboard()->supportsSelection();
-                 e.paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
+                 e.pasteFrom(selection ? QClipboard::Selection : QClipboard::Clipboard);
              }},
-        {.key = QKeySequence::Cut, .edits = true, .act = [](TsEdit& e, const QKeyEvent&) { e.cut(); }},
+        {.key = QKeySequence::Cut, .edits = true, .act = [](TsEdit& e, const QKeyEvent&) { e.cutSelection(); }},
         {.key = QKeySequence::DeleteEndOfLine,
          .edits = true,
+         .moves = true,
          .act = [](TsEdit& e, const QKeyEvent&) { e.cutLine(e.m_model.cursor()); }},
         {.key = QKeySequence::MoveToStartOfLine, .moveTo = lineStart},
         {.key = QKeySequence::MoveToStartOfBlock, .moveTo = lineStart},
@@ -429,25 +593,32 @@ bool TsEdit::handleKey(QKeyEvent* event)
         {.key = QKeySequence::Delete, .edits = true, .act = [](TsEdit& e, const QKeyEvent&) { e.m_model.del(); }},
         {.key = QKeySequence::DeleteEndOfWord,
          .edits = true,
+         .moves = true,
          .act = [](TsEdit& e, const QKeyEvent&) { e.deleteToWord(nextWord(e.m_model), true); }},
         {.key = QKeySequence::DeleteStartOfWord,
          .edits = true,
+         .moves = true,
          .act = [](TsEdit& e, const QKeyEvent&) { e.deleteToWord(previousWord(e.m_model), false); }},
         {.key = QKeySequence::DeleteCompleteLine,
          .edits = true,
+         .moves = true,
          .act = [](TsEdit& e, const QKeyEvent&) { e.cutLine(0); }},
     };
     const auto binding = std::find_if(std::cbegin(kBindings), std::cend(kBindings),
                                       [event](const Binding& candidate) { return event->matches(candidate.key); });
     if (binding != std::cend(kBindings)) {
+        const bool acts = !binding->edits || !isReadOnly();
+        if (binding->moveTo || (binding->moves && acts))
+            commitComposition();
         if (binding->moveTo)
             m_model.moveCursor(binding->moveTo(m_model), binding->selects);
-        else if (!binding->edits || !isReadOnly())
+        else if (acts)
             binding->act(*this, *event);
     } else if (event->key() == Qt::Key_Backspace) {
         // Ctrl with Backspace, where no binding takes it, deletes back to
         // the word's start, or else the character after the cursor.
         if (!isReadOnly() && event->modifiers() & Qt::ControlModifier) {
+            commitComposition();
             m_model.moveCursor(previousWord(m_model), true);
             m_model.del();
         } else if (!isReadOnly()) {
@@ -469,8 +640,13 @@ bool TsEdit::event(QEvent* event)
 {
     if (m_inEvent == 0)
         adoptWindow();
+    // The event may end the field: a deferred delete does, and so may what
+    // a signal of its own starts.
+    const QPointer<TsEdit> alive(this);
     ++m_inEvent;
     const bool handled = QLineEdit::event(event);
+    if (!alive)
+        return handled;
     --m_inEvent;
     if (m_inEvent == 0) {
         adoptWindow();
@@ -572,23 +748,34 @@ void TsEdit::inputMethodEvent(QInputMethodEvent* event)
         return;
     }
     // The model makes the input method's edit of the whole text, and the
-    // line edit the same in its window, where it keeps what is composed.
-    // A selection that reaches beyond the window goes first, so that the
-    // line edit finds nothing selected to take away.
+    // line edit the same in its window, where it shows what is composed;
+    // the window then shows the model's. The input method counts the
+    // selection it sets in the window it was told of. A selection that
+    // reaches beyond the window goes first, so that the line edit finds
+    // nothing selected to take away.
     const QString commit = event->commitString();
     const bool gettingInput
         = !commit.isEmpty() || event->preeditString() != m_preedit || event->replacementLength() > 0;
+    std::optional<EditModel::InputMethodSelection> selection;
+    QList<QInputMethodEvent::Attribute> shown;
+    for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Selection)
+            selection = EditModel::InputMethodSelection{m_start + attribute.start, attribute.length};
+        else
+            shown.append(attribute);
+    }
     const auto [from, to] = m_model.selection();
     if (gettingInput && from < to && (from < m_start || to > m_end)) {
         m_model.removeSelectedText();
         showModel();
     }
-    m_model.inputMethodEdit(commit, event->replacementStart(), event->replacementLength(), gettingInput);
+    m_model.inputMethodEdit(commit, event->replacementStart(), event->replacementLength(), gettingInput, selection);
     {
         const Updating updating(this);
         QLineEdit::inputMethodEvent(event);
     }
     m_preedit = event->preeditString();
+    m_preeditAttributes = shown;
     showModel(Shown::InWindow);
 }
 
@@ -599,7 +786,14 @@ void TsEdit::mousePressEvent(QMouseEvent* event)
     const bool tripleClick = event->button() != Qt::RightButton && m_tripleClickTimer.isActive()
         && (event->position().toPoint() - m_doubleClickedAt).manhattanLength()
             < QGuiApplication::styleHints()->startDragDistance();
+    // The line edit hands a press on what is composed to the input method;
+    // any other but the right button's moves its cursor, which ends it.
+    const qsizetype intoPreedit = cursorPositionAt(event->position().toPoint()) - QLineEdit::cursorPosition();
+    const bool endsComposition
+        = event->button() != Qt::RightButton && (intoPreedit < 0 || intoPreedit > m_preedit.size());
     QLineEdit::mousePressEvent(event);
+    if (endsComposition)
+        m_preedit.clear();
     if (tripleClick) {
         m_model.selectAll();
         showModel();
@@ -613,7 +807,7 @@ void TsEdit::mouseReleaseEvent(QMouseEvent* event)
     const bool selection = QGuiApplication::clipboard()->supportsSelection();
     if (event->button() == Qt::MiddleButton && selection && !isReadOnly()) {
         m_model.deselect();
-        paste(QClipboard::Selection);
+        pasteFrom(QClipboard::Selection);
         showModel();
         event->accept();
         return;
@@ -632,6 +826,7 @@ void TsEdit::mouseDoubleClickEvent(QMouseEvent* event)
     QLineEdit::mouseDoubleClickEvent(event);
     if (event->button() != Qt::LeftButton)
         return;
+    m_preedit.clear();
     m_tripleClickTimer.start(QGuiApplication::styleHints()->mouseDoubleClickInterval(), this);
     m_doubleClickedAt = event->position().toPoint();
     m_model.selectWordAt(at);
@@ -703,10 +898,10 @@ void TsEdit::contextMenuEvent(QContextMenuEvent* event)
     const auto [from, to] = m_model.selection();
     redirect("&Undo", editable && m_model.isUndoAvailable(), [this] { m_model.undo(); });
     redirect("&Redo", editable && m_model.isRedoAvailable(), [this] { m_model.redo(); });
-    redirect("Cu&t", editable && selected, [this] { cut(); });
+    redirect("Cu&t", editable && selected, [this] { cutSelection(); });
     redirect("&Copy", selected, [this] { copySelection(); });
     redirect("&Paste", editable && !clipboardText(QClipboard::Clipboard).isEmpty(),
-             [this] { paste(QClipboard::Clipboard); });
+             [this] { pasteFrom(QClipboard::Clipboard); });
     redirect("Delete", editable && selected, [this] { m_model.deleteSelected(); });
     redirect("Select All", wholeSize() > 0 && (from > 0 || to < wholeSize()), [this] { m_model.selectAll(); });
     menu->popup(event->globalPos());

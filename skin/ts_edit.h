@@ -6,6 +6,7 @@
 
 #include <QBasicTimer>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -36,13 +37,38 @@ public:
     // moves of its cursor and selection are taken over by the model. So the
     // edit behaves as one line edit with the whole text: the cursor keys,
     // the mouse, selection, clipboard, undo and redo, and what assistive
-    // technology reads and writes act on all of it. QLineEdit's own text(),
-    // setText(), cursor and selection calls see the window alone; the whole
-    // text has the calls below. What the line edit's own calls change in the
-    // window becomes the whole text's at the edit's next event, or once the
-    // event loop comes back: an edit there is a step of the history of its
-    // own, as a paste is.
+    // technology reads and writes act on all of it, and so do the calls of
+    // QLineEdit's that the edit has of its own below. Made through a pointer
+    // to the QLineEdit, the line edit's calls see the window alone; what they
+    // change there becomes the whole text's at the edit's next event, or
+    // once the event loop comes back: an edit there is a step of the history
+    // of its own, as a paste is.
     static constexpr qsizetype kWindow = 1024;
+
+    // QLineEdit's calls of the same names, on the whole text.
+    QString text() const { return wholeText(); }
+    int cursorPosition() const { return int(wholeCursorPosition()); }
+    void setCursorPosition(int position) { setWholeCursorPosition(position); }
+    void setSelection(int start, int length) { setWholeSelection(start, length); }
+    bool hasSelectedText() const { return m_model.hasSelection(); }
+    QString selectedText() const;
+    // The selection's ends are -1, and its length 0, where nothing is
+    // selected.
+    int selectionStart() const;
+    int selectionEnd() const;
+    int selectionLength() const;
+    bool isUndoAvailable() const { return !isReadOnly() && m_model.isUndoAvailable(); }
+    bool isRedoAvailable() const { return !isReadOnly() && m_model.isRedoAvailable(); }
+    void insert(const QString& text);
+    void del();
+    void backspace();
+    void deselect();
+    void home(bool mark);
+    void end(bool mark);
+    void cursorForward(bool mark, int steps = 1);
+    void cursorBackward(bool mark, int steps = 1);
+    void cursorWordForward(bool mark);
+    void cursorWordBackward(bool mark);
 
     // The whole text in one string, and [from, to) of it, both within it:
     // shared where one string holds it, else copied once.
@@ -80,6 +106,16 @@ public:
     // cursor are of the window, and dropped; the edit tells of the whole
     // text's itself.
     void sendWindowAccessibleEvent(QAccessibleEvent* event);
+
+public Q_SLOTS:
+    void setText(const QString& text) { setWholeText(text); }
+    void clear();
+    void selectAll();
+    void undo();
+    void redo();
+    void cut();
+    void copy() const;
+    void paste();
 
 protected:
     bool event(QEvent* event) override;
@@ -132,8 +168,15 @@ private:
     // The model's cursor and selection in the window, where the selection's
     // part within it is shown.
     void showSelection();
-    // The line edit's cursor and anchor in its window.
+    // The line edit's cursor and anchor in its window, as it has them and
+    // set to a cursor and an anchor.
     std::pair<int, int> windowSelection() const;
+    void setWindowSelection(std::pair<int, int> selection);
+    // As the line edit before it moves its cursor: what an input method
+    // composes is committed, where it can, or else dropped.
+    void commitComposition();
+    // Shows the model after a call made on it, and tells of the cursor.
+    void showCall();
 
     // Handles the keys that edit, that move, or that reach the clipboard,
     // as the line edit's do; the rest go to the line edit.
@@ -141,9 +184,9 @@ private:
     // As the line edit's word deletions: from the cursor to the word stop,
     // or the selection.
     void deleteToWord(qsizetype stop, bool forward);
-    void paste(QClipboard::Mode mode);
+    void pasteFrom(QClipboard::Mode mode);
     void copySelection(QClipboard::Mode mode = QClipboard::Clipboard) const;
-    void cut();
+    void cutSelection();
     // As the line edit's deletions to the line's ends: [from, end) selected,
     // copied and deleted.
     void cutLine(qsizetype from);
@@ -169,8 +212,10 @@ private:
     // Events being handled: the model takes over the line edit's moves
     // once each is done with.
     int m_inEvent = 0;
-    // What the input method composes, as its latest event said.
+    // What an input method composes, as the line edit shows it, and how:
+    // what its latest event said, until a move ends it.
     QString m_preedit;
+    QList<QInputMethodEvent::Attribute> m_preeditAttributes;
     // The cursor and the selection as assistive technology was last told
     // of them; no selection is (-1, -1), as the line edit tells it.
     qsizetype m_announcedCursor = 0;

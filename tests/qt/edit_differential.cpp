@@ -52,7 +52,11 @@ struct Step
         Clipboard, // the clipboard set to text
         Focus, // Tab away to the button and back: by Shift+Tab (b 0), by
                // setFocus() (b 1), or by a click at position a (b 2)
-        InputMethod, // text committed by an input method
+        InputMethod, // an input method's event, b of which: text composed and
+                     // committed (0), composed and left so (1), an empty
+                     // event as at a reset (2), a selection from a past the
+                     // cursor over c, nothing composed (3), text committed
+                     // over c characters from a past the cursor (4)
         Menu, // the context menu's action named text
         Click, // a click on the character at position a (or the field's
                // left edge at -1, its right edge at -2), button b,
@@ -135,7 +139,21 @@ QString describe(const Step& step)
             + (step.b == 2 ? QStringLiteral(" %1").arg(step.a) : QString());
     }
     case Step::InputMethod:
-        return QStringLiteral("input method commits ") + spelled(step.text);
+        switch (step.b) {
+        case 0:
+            return QStringLiteral("input method commits ") + spelled(step.text);
+        case 1:
+            return QStringLiteral("input method composes ") + spelled(step.text);
+        case 2:
+            return QStringLiteral("input method resets");
+        case 3:
+            return QStringLiteral("input method selects %1 from %2 past the cursor").arg(step.c).arg(step.a);
+        default:
+            return QStringLiteral("input method commits %1 over %2 from %3 past the cursor")
+                .arg(spelled(step.text))
+                .arg(step.c)
+                .arg(step.a);
+        }
     case Step::Menu:
         return QStringLiteral("context menu ") + step.text;
     case Step::Click:
@@ -183,6 +201,10 @@ struct State
     // Where assistive technology listens: what its events have told it
     // that is not so, or nothing.
     QString misheard;
+    // Whether an input method may still show what it composes, as far as
+    // the steps tell: from a step that composed something to one that ends
+    // it (another of the input method's, a move, a click).
+    bool composing = false;
 
     bool operator==(const State&) const = default;
 };
@@ -291,7 +313,26 @@ public:
                 clipboard->text(),
                 clipboard->supportsSelection() ? clipboard->text(QClipboard::Selection) : QString(),
                 m_answer,
-                misheard()};
+                misheard(),
+                m_composing};
+    }
+
+    // What the step does to what an input method composes.
+    void noteComposition(const Step& step)
+    {
+        if (step.kind == Step::InputMethod)
+            m_composing = step.b == 1 && !step.text.isEmpty();
+        else if ((step.kind == Step::Key && step.text.isEmpty()) || step.kind == Step::Click
+                 || step.kind == Step::DoubleClick || step.kind == Step::Focus || step.kind == Step::Typing)
+            m_composing = false;
+    }
+
+    // Nothing composed is left: the input method resets.
+    void endComposition()
+    {
+        QInputMethodEvent reset;
+        QCoreApplication::sendEvent(m_edit, &reset);
+        m_composing = false;
     }
 
     // The text and the cursor as assistive technology heard of them, where
@@ -362,6 +403,7 @@ private:
     QWidget m_window;
     QLineEdit* m_edit;
     QString m_answer;
+    bool m_composing = false;
 };
 
 class SkinnedField : public Field
@@ -474,6 +516,28 @@ void accessibleCall(Field& field, const Step& step)
     }
 }
 
+// Sends an input method's event of the step: positions are counted from
+// the cursor that each field tells the input method of.
+void inputMethodEvent(const Field& field, const Step& step)
+{
+    QLineEdit* edit = field.edit();
+    if (step.b == 0) {
+        compose(edit, step.text);
+        return;
+    }
+    QList<QInputMethodEvent::Attribute> attributes;
+    if (step.b == 3) {
+        const int cursor = edit->inputMethodQuery(Qt::ImCursorPosition).toInt();
+        attributes.append({QInputMethodEvent::Selection, cursor + int(step.a), int(step.c), {}});
+    }
+    QInputMethodEvent event(step.b == 1 ? step.text : QString(), attributes);
+    // A replacement starts at the text's end at the latest: the line edit
+    // pads its text with blanks up to a start beyond, which is its fault.
+    if (step.b == 4)
+        event.setCommitString(step.text, int(std::min(step.a, field.text().size() - field.cursor())), int(step.c));
+    QCoreApplication::sendEvent(edit, &event);
+}
+
 // Does a step to one field. The text positions a mouse step names are found
 // in that field; a step whose character does not show there does nothing.
 void apply(Field& field, const Step& step)
@@ -508,7 +572,7 @@ void apply(Field& field, const Step& step)
         }
         break;
     case Step::InputMethod:
-        compose(edit, step.text);
+        inputMethodEvent(field, step);
         break;
     case Step::Menu:
         chooseFromMenu(edit, step.text);
@@ -533,6 +597,7 @@ void apply(Field& field, const Step& step)
         accessibleCall(field, step);
         break;
     case Step::Typing: {
+        // Home or End ends what is composed.
         sendKey(edit, step.a == 0 ? Qt::Key_Home : Qt::Key_End, Qt::NoModifier, {});
         const QChar first = step.text.front();
         const int key
@@ -542,6 +607,7 @@ void apply(Field& field, const Step& step)
         break;
     }
     }
+    field.noteComposition(step);
     edit->repaint();
 }
 
@@ -627,6 +693,11 @@ public:
         } else if (roll < 76) {
             step.kind = Step::InputMethod;
             step.text = character();
+            step.b = below(5);
+            // Mostly near the cursor; else anywhere from before the text's
+            // start to past its end.
+            step.a = chance(70) ? below(11) - 5 : below(2 * size + 5) - size - 2;
+            step.c = chance(80) ? below(4) : below(size + 3);
         } else if (roll < 80) {
             step.kind = Step::Menu;
             const char* const captions[] = {"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"};
@@ -690,34 +761,55 @@ bool pointed(const Step& step)
 // How many of those were left out because the fields showed different parts.
 qsizetype g_unpointed = 0;
 
-// Where the two may differ, and why; the run then goes on from the line
-// edit's text in both.
+// Where the two may differ, and why, by the step and the line edit's state
+// before and after it; the run then goes on from the line edit's text in
+// both.
 struct RightDifference
 {
     const char* why;
-    bool (*holds)(const State& lineEdit);
+    bool (*holds)(const Step& step, const State& before, const State& lineEdit);
 };
+
+// Where an input method's replacement ends, in the text before the step: it
+// starts at the text's start at the earliest.
+qsizetype replacementEnd(const Step& step, const State& before)
+{
+    return std::max<qsizetype>(0, before.cursor + std::min(step.a, before.text.size() - before.cursor)) + step.c;
+}
 
 const RightDifference kRightDifferences[] = {
     {"the line edit's redo of a deletion takes the selection from what the deletion noted of each character, which "
      "for some is a selection from -1, before the text's start; the field ends that selection where the redo left "
      "its cursor",
-     [](const State& lineEdit) { return lineEdit.selectionStart < 0; }},
+     [](const Step&, const State&, const State& lineEdit) { return lineEdit.selectionStart < 0; }},
     {"the line edit's redo of typing that it joined to the deletion of a selection (Ctrl+A, Ctrl+X, 5, Ctrl+V, "
      "Ctrl+Z, Ctrl+Z, Ctrl+Shift+Z) leaves its cursor past the text's end; the field's stays at the end",
-     [](const State& lineEdit) { return lineEdit.cursor > lineEdit.text.size(); }},
+     [](const Step&, const State&, const State& lineEdit) { return lineEdit.cursor > lineEdit.text.size(); }},
     {"the line edit tells assistive technology nothing of its undo and redo, and then of edits at offsets that no "
      "longer fit what it told; the field tells of each",
-     [](const State& lineEdit) { return !lineEdit.misheard.isEmpty(); }},
+     [](const Step&, const State&, const State& lineEdit) { return !lineEdit.misheard.isEmpty(); }},
+    {"the line edit lays out what an input method composes as if it were text, where it was composed, and its keys "
+     "and clicks move and point by that layout while it shows: Left after typing beside it skips a character, Right "
+     "at the end goes past the text's end; the field moves over the text alone",
+     [](const Step& step, const State& before, const State&) {
+         return before.composing
+             && (step.kind == Step::Key || step.kind == Step::Click || step.kind == Step::DoubleClick
+                 || step.kind == Step::Focus || step.kind == Step::Drop);
+     }},
+    {"the line edit removes nothing of an input method's replacement that reaches past its text's end, and leaves "
+     "that range selected, beyond the text; the field replaces the part within the text",
+     [](const Step& step, const State& before, const State&) {
+         return step.kind == Step::InputMethod && step.b == 4 && replacementEnd(step, before) > before.text.size();
+     }},
 };
 
 bool g_strict = false;
 
-bool allowed(const State& lineEdit)
+bool allowed(const Step& step, const State& before, const State& lineEdit)
 {
     return !g_strict
         && std::any_of(std::begin(kRightDifferences), std::end(kRightDifferences),
-                       [&](const RightDifference& difference) { return difference.holds(lineEdit); });
+                       [&](const RightDifference& difference) { return difference.holds(step, before, lineEdit); });
 }
 
 // Runs the steps on fresh fields from the same state; the index of the first
@@ -741,6 +833,7 @@ qsizetype firstDivergence(const QList<Step>& steps, QString* report = nullptr, Q
         // Each field starts the step from the same clipboards.
         const QString board = clipboard->text();
         const QString primary = clipboard->supportsSelection() ? clipboard->text(QClipboard::Selection) : QString();
+        const State before = plain.state();
         apply(plain, steps[i]);
         const State expected = plain.state();
         clipboard->setText(board);
@@ -752,13 +845,16 @@ qsizetype firstDivergence(const QList<Step>& steps, QString* report = nullptr, Q
             trace->append(QStringLiteral("  %1\n    line edit: %2\n    field:     %3")
                               .arg(describe(steps[i]), describe(expected), describe(actual)));
         if (!(actual == expected)) {
-            if (!allowed(expected)) {
+            if (!allowed(steps[i], before, expected)) {
                 if (report)
                     *report
                         = QStringLiteral("  line edit: %1\n  field:     %2").arg(describe(expected), describe(actual));
                 return i;
             }
-            // Both go on from the line edit's text, and what it has told of it.
+            // Both go on from the line edit's text, and what it has told of
+            // it, with nothing composed.
+            plain.endComposition();
+            skinned.endComposition();
             plain.setText(expected.text);
             skinned.setText(expected.text);
             plain.hearAgain();

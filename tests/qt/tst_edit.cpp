@@ -16,6 +16,10 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <map>
 
 using kestrival::skin::TsEdit;
 using kestrival::tests::compose;
@@ -35,6 +39,25 @@ QString counting(qsizetype size)
     return text;
 }
 
+// Chooses the context menu's item of that caption, where the field shows a
+// menu and the item is enabled.
+void chooseFromMenu(QLineEdit* edit, const QString& caption)
+{
+    const QPoint at(5, 5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
+    QCoreApplication::sendEvent(edit, &event);
+    for (QMenu* menu : edit->findChildren<QMenu*>()) {
+        for (QAction* action : menu->actions()) {
+            if (action->text().section(QLatin1Char('\t'), 0, 0) == caption && action->isEnabled()) {
+                action->trigger();
+                break;
+            }
+        }
+        menu->close();
+        delete menu;
+    }
+}
+
 // Keys as QKeySequence spells them, blank-separated; "Left*800" is Left
 // pressed 800 times. Besides: "Type:x" types the characters x, "AltGr:x"
 // types them with AltGr (Ctrl+Alt), "Compose:x" has an input method compose
@@ -44,7 +67,11 @@ QString counting(qsizetype size)
 // reader put the cursor at n, as an empty selection, "SetFocus" gives the
 // field the focus as a screen reader's "grab focus" does, and
 // "ShiftClick:left" and "ShiftClick:right" click the field's edge with
-// Shift held.
+// Shift held. An input method: "Preedit:x" composes x and commits nothing
+// yet, "ImEnd" sends the empty event of one that resets (on a focus change,
+// or at Escape), and "ImSelect:d,n" selects n characters from d past the
+// cursor it was told of, with nothing composed. "Menu:caption" chooses the
+// context menu's item (a "_" in the caption stands for a blank).
 void press(QLineEdit* edit, const QString& keys)
 {
     const QPoint start(8, edit->height() / 2);
@@ -58,6 +85,17 @@ void press(QLineEdit* edit, const QString& keys)
             sendKey(edit, Qt::Key_unknown, modifiers, typed);
         } else if (token.startsWith(QLatin1String("Compose:"))) {
             compose(edit, typed);
+        } else if (token.startsWith(QLatin1String("Preedit:")) || token == QLatin1String("ImEnd")) {
+            QInputMethodEvent event(typed, {});
+            QCoreApplication::sendEvent(edit, &event);
+        } else if (token.startsWith(QLatin1String("ImSelect:"))) {
+            const int cursor = edit->inputMethodQuery(Qt::ImCursorPosition).toInt();
+            const int from = cursor + typed.section(QLatin1Char(','), 0, 0).toInt();
+            const int length = typed.section(QLatin1Char(','), 1).toInt();
+            QInputMethodEvent event(QString(), {{QInputMethodEvent::Selection, from, length, {}}});
+            QCoreApplication::sendEvent(edit, &event);
+        } else if (token.startsWith(QLatin1String("Menu:"))) {
+            chooseFromMenu(edit, QString(typed).replace(QLatin1Char('_'), QLatin1Char(' ')));
         } else if (token == QLatin1String("DoubleClick")) {
             QTest::mouseDClick(edit, Qt::LeftButton, {}, start);
         } else if (token == QLatin1String("RightClick")) {
@@ -305,6 +343,11 @@ private slots:
     void eventsTellTheWholeText_data();
     void eventsTellTheWholeText();
     void aLongCopyIsReadByAnotherProgram();
+    void aMoveAtTheEndEndsTheComposition_data();
+    void aMoveAtTheEndEndsTheComposition();
+    void theFieldsOwnCallsActOnTheWholeText_data();
+    void theFieldsOwnCallsActOnTheWholeText();
+    void theFieldCanBeDeletedFromItsOwnEvents();
 
 private:
     QWidget m_window;
@@ -448,6 +491,38 @@ void EditTest::keysActOnTheWholeText_data()
     // Typing at either end of a long text.
     QTest::newRow("typing at the start, End")          << digits << QString() << "Home 5*3000 End 6";
     QTest::newRow("typing at the end, Home")           << digits << QString() << "End 5*3000 Home 6";
+    // An input method composing while keys move and select, the menu acts
+    // and the input method resets: the line edit ends what is composed when
+    // it moves, and keeps what is selected through an empty event.
+    const QString five = counting(5000);
+    for (const auto& [name, text] : {std::pair("short", QStringLiteral("12 3456")), std::pair("long", digits), std::pair("just over", justOver)}) {
+        const auto row = [name = name](const char* what) -> QTestData& { return QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(what), QLatin1String(name)))); };
+        row("composing, select all, a reset")           << text << QString() << "Preedit:7 Ctrl+A ImEnd";
+        row("composing, select all, a key")             << text << QString() << "Preedit:7 Ctrl+A ImEnd Type:x";
+        row("select all, a reset, a key")               << text << QString() << "Ctrl+A ImEnd Type:x";
+        row("composing, select a word, a selection")    << text << QString() << "Preedit:7 Ctrl+Shift+Left ImSelect:0,0";
+        row("composing in the middle, Right, paste")    << text << QStringLiteral("\u044A") << "Home Right*3 Preedit:\u00E9 Right Menu:&Paste";
+        row("composing, a word left, the menu's undo")  << text << QString() << "Type:5 Preedit:x Ctrl+Left Menu:&Undo";
+        row("composing, Home, a reset, undo")           << text << QString() << "Type:5 Preedit:x Home ImEnd Ctrl+Z";
+        row("composing, the menu is not shown")         << text << QStringLiteral("9") << "Preedit:x Menu:&Paste ImEnd";
+        row("composing, a double click, a reset")       << text << QString() << "Preedit:7 DoubleClick ImEnd Type:x";
+        row("composing, Ctrl+Backspace, a reset")       << text << QString() << "Preedit:7 Ctrl+Backspace ImEnd Type:x";
+        row("composing, Ctrl+K, a reset")               << text << QString() << "Home Preedit:7 Ctrl+K ImEnd Type:x";
+        row("composing, typing, a reset")               << text << QString() << "Preedit:7 Type:5 ImEnd Type:x";
+        row("composing, typing, no menu")               << text << QString() << "Home Right Preedit:7 Type:5 Menu:&Undo ImEnd";
+        row("an input method selects back, a key")      << text << QString() << "ImSelect:-2,2 Type:x";
+        row("select all, an input method selects")      << text << QString() << "Ctrl+A ImSelect:-1,1 Type:x";
+        row("a selection, then the input method's")     << text << QString() << "Shift+Home ImSelect:-1,1 Type:x";
+    }
+    QTest::newRow("composing, select all, a reset: 5000") << five << QString() << "Preedit:7 Ctrl+A ImEnd";
+    // Redo puts the cursor where the line edit noted it as the next group
+    // began: past the first character typed.
+    QTest::newRow("paste, a key, undo twice, redo")    << QStringLiteral("0000") << QStringLiteral("ab") << "Left Ctrl+V Type:x Ctrl+Z Ctrl+Z Ctrl+Shift+Z";
+    QTest::newRow("long: paste, a key, undo, redo")    << digits << QStringLiteral("ab") << "Left Ctrl+V Type:x Ctrl+Z Ctrl+Z Ctrl+Shift+Z";
+    QTest::newRow("Backspace twice apart, undo, redo") << digits << QString() << "Backspace Left*3 Backspace Ctrl+Z Ctrl+Z Ctrl+Shift+Z 5";
+    // The line edit shows a line break as a blank, which a mark then joins.
+    QTest::newRow("a mark after a line break, Left")   << QStringLiteral("aij\n") << QString() << "End Type:\u0301 Left Type:5";
+    QTest::newRow("marks after line breaks, long")     << digits + QStringLiteral("\n\u0301\r\u0301\u2028\u0301") << QString() << "End Left Left Type:5 Home Right*5 Shift+End Ctrl+C";
     // clang-format on
 }
 
@@ -588,7 +663,7 @@ void EditTest::lineEditCallsAreStepsOfTheWholeText()
     QTest::keyClick(m_edit, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(m_edit, Qt::Key_Left);
     const QString before = m_edit->wholeText();
-    const QString head = before.first(m_edit->wholeCursorPosition() - m_edit->cursorPosition());
+    const QString head = before.first(m_edit->wholeCursorPosition() - m_edit->QLineEdit::cursorPosition());
     const QString tail = before.sliced(head.size() + m_edit->QLineEdit::text().size());
     // The call on a plain line edit with the window's text says what it
     // does there.
@@ -604,7 +679,7 @@ void EditTest::lineEditCallsAreStepsOfTheWholeText()
             edit->clear();
     };
     m_plain->setText(m_edit->QLineEdit::text());
-    m_plain->setCursorPosition(m_edit->cursorPosition());
+    m_plain->setCursorPosition(m_edit->QLineEdit::cursorPosition());
     make(m_plain);
     const QString after = head + m_plain->text() + tail;
     make(m_edit);
@@ -932,6 +1007,145 @@ void EditTest::aLongCopyIsReadByAnotherProgram()
         QCOMPARE(copied.size(), text.size());
         QVERIFY2(QString::fromUtf8(copied) == text, qPrintable(name));
     }
+}
+
+// A line edit moves its cursor over what is composed at its text's end, to
+// past the end, and a paste there goes after a blank it pads the text with;
+// the field ends what is composed and keeps its cursor at the end.
+void EditTest::aMoveAtTheEndEndsTheComposition_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short") << QStringLiteral("12 3456");
+    QTest::newRow("long") << counting(kLong);
+    QTest::newRow("just over the window") << counting(TsEdit::kWindow + 1);
+}
+
+void EditTest::aMoveAtTheEndEndsTheComposition()
+{
+    QFETCH(QString, text);
+    const Outcome outcome
+        = run(m_edit, text, QStringLiteral("\u044A"), QStringLiteral("Preedit:\u00E9 Right Menu:&Paste"));
+    QCOMPARE(outcome.text, text + QStringLiteral("\u044A"));
+    QCOMPARE(outcome.cursor, text.size() + 1);
+}
+
+// QLineEdit's calls of its own, made on the field, act on the whole text as
+// on a line edit that holds it; through a pointer to the QLineEdit they act
+// on the window (lineEditCallsAreStepsOfTheWholeText).
+namespace {
+
+// Runs calls separated by blanks on either kind of edit: "setText:x",
+// "insert:x", "home:1" (with mark), "forward:MARK,STEPS", "wordForward:1",
+// "cursor:N", "select:START,LENGTH" and the calls without arguments by
+// their names; then says what the edit's calls that read tell.
+template<typename Edit>
+QString called(Edit* edit, const QString& script)
+{
+    for (const QString& call : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString name = call.section(QLatin1Char(':'), 0, 0);
+        const QString argument = call.section(QLatin1Char(':'), 1);
+        const int first = argument.section(QLatin1Char(','), 0, 0).toInt();
+        const int second = argument.section(QLatin1Char(','), 1).toInt();
+        const std::map<QString, std::function<void()>> calls{
+            {QStringLiteral("setText"), [&] { edit->setText(argument); }},
+            {QStringLiteral("insert"), [&] { edit->insert(argument); }},
+            {QStringLiteral("clear"), [&] { edit->clear(); }},
+            {QStringLiteral("del"), [&] { edit->del(); }},
+            {QStringLiteral("backspace"), [&] { edit->backspace(); }},
+            {QStringLiteral("copy"), [&] { edit->copy(); }},
+            {QStringLiteral("cut"), [&] { edit->cut(); }},
+            {QStringLiteral("paste"), [&] { edit->paste(); }},
+            {QStringLiteral("selectAll"), [&] { edit->selectAll(); }},
+            {QStringLiteral("deselect"), [&] { edit->deselect(); }},
+            {QStringLiteral("undo"), [&] { edit->undo(); }},
+            {QStringLiteral("redo"), [&] { edit->redo(); }},
+            {QStringLiteral("home"), [&] { edit->home(first != 0); }},
+            {QStringLiteral("end"), [&] { edit->end(first != 0); }},
+            {QStringLiteral("forward"), [&] { edit->cursorForward(first != 0, second); }},
+            {QStringLiteral("backward"), [&] { edit->cursorBackward(first != 0, second); }},
+            {QStringLiteral("wordForward"), [&] { edit->cursorWordForward(first != 0); }},
+            {QStringLiteral("wordBackward"), [&] { edit->cursorWordBackward(first != 0); }},
+            {QStringLiteral("cursor"), [&] { edit->setCursorPosition(first); }},
+            {QStringLiteral("select"), [&] { edit->setSelection(first, second); }},
+        };
+        const auto found = calls.find(name);
+        if (found == calls.end())
+            return QStringLiteral("no such call: ") + call;
+        found->second();
+    }
+    return QStringLiteral(
+               "text %1 (%2), cursor %3, selected %4 (%5, %6 to %7 over %8), undo %9, redo %10, clipboard %11")
+        .arg(edit->text().left(40))
+        .arg(edit->text().size())
+        .arg(edit->cursorPosition())
+        .arg(edit->selectedText().size())
+        .arg(edit->hasSelectedText())
+        .arg(edit->selectionStart())
+        .arg(edit->selectionEnd())
+        .arg(edit->selectionLength())
+        .arg(edit->isUndoAvailable())
+        .arg(edit->isRedoAvailable())
+        .arg(QGuiApplication::clipboard()->text().size());
+}
+
+} // namespace
+
+void EditTest::theFieldsOwnCallsActOnTheWholeText_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::newRow("setText()") << "setText:xy";
+    QTest::newRow("clear(), undo()") << "cursor:5 clear undo";
+    QTest::newRow("clear(), undo(), redo()") << "clear undo redo";
+    QTest::newRow("insert()") << "home insert:xy";
+    QTest::newRow("insert(), undo(), redo()") << "cursor:7 insert:xy undo redo";
+    QTest::newRow("del() at the start") << "home del";
+    QTest::newRow("backspace() at the end") << "backspace backspace";
+    QTest::newRow("selectAll(), copy()") << "selectAll copy";
+    QTest::newRow("selectAll(), cut(), undo()") << "selectAll cut undo";
+    QTest::newRow("selectAll(), deselect()") << "selectAll deselect";
+    QTest::newRow("home() selecting, cut(), paste() twice") << "home:1 cut paste paste";
+    QTest::newRow("end() selecting from the start") << "home end:1 copy";
+    QTest::newRow("cursorBackward() selecting") << "backward:1,3 copy";
+    QTest::newRow("cursorForward() from the start") << "home forward:0,2 insert:x";
+    QTest::newRow("cursorForward() back") << "forward:1,-4";
+    QTest::newRow("word moves") << "home wordForward:0 wordForward:1 copy wordBackward:0";
+    QTest::newRow("word back selecting") << "wordBackward:1 del";
+    QTest::newRow("setSelection() back") << "select:10,-3 copy";
+    QTest::newRow("setSelection() past the end") << "select:3,100000";
+    QTest::newRow("setSelection() outside") << "select:-1,2";
+    QTest::newRow("setCursorPosition() past the end") << "cursor:5 cursor:100000";
+    QTest::newRow("typing, undo, undo") << "home insert:a cursor:3 insert:b undo undo";
+}
+
+void EditTest::theFieldsOwnCallsActOnTheWholeText()
+{
+    QFETCH(QString, script);
+    for (const QString& text :
+         {QStringLiteral("12 345 678"), QStringLiteral("12 ") + counting(kLong) + QStringLiteral(" 34")}) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("."));
+        m_plain->setText(text);
+        const QString expected = called(m_plain, script);
+        QGuiApplication::clipboard()->setText(QStringLiteral("."));
+        m_edit->setWholeText(text);
+        const QString actual = called(m_edit, script);
+        QCOMPARE(actual, expected);
+    }
+}
+
+// A deferred delete ends the field inside its own handling of the event, as
+// may what its signals start; its context menu may be open then.
+void EditTest::theFieldCanBeDeletedFromItsOwnEvents()
+{
+    auto* field = new TsEdit(nullptr);
+    field->setWholeText(counting(kLong));
+    field->show();
+    QVERIFY(QTest::qWaitForWindowExposed(field));
+    const QPointer<TsEdit> alive(field);
+    const QPoint middle = field->rect().center();
+    QCoreApplication::postEvent(field,
+                                new QContextMenuEvent(QContextMenuEvent::Mouse, middle, field->mapToGlobal(middle)));
+    QTimer::singleShot(50, field, &QObject::deleteLater);
+    QTRY_VERIFY(!alive);
 }
 
 QTEST_MAIN(EditTest)

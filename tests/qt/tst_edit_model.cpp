@@ -6,7 +6,8 @@
 // and Delete each join what came before them of their own kind; a move, a
 // selection's removal and a paste begin a group; an undo takes one group
 // back and puts the cursor where the group began; a redo stops where the
-// cursor was when the next group began.
+// line edit noted its cursor as the next group began: past the first
+// character typed, or before the first deleted backwards.
 #include "skin/edit_model.h"
 #include "skin/piece_text.h"
 
@@ -143,7 +144,10 @@ void EditModelTest::editsAndTakesBackAsTheLineEdit_data()
     QTest::newRow("the menu's Delete, undo") << "hello" << "select:0,2 deleteselected type:x undo undo" << "hello" << qsizetype(2) << qsizetype(0);
     QTest::newRow("an empty paste with nothing selected") << "ab" << "paste: undo" << "ab" << qsizetype(2) << qsizetype(2);
     // Redo: each group again, and the cursor where the next group began.
-    QTest::newRow("redo stops where the next group began") << QString() << "type:ab move:0 type:x undo undo redo" << "ab" << qsizetype(0) << qsizetype(0);
+    QTest::newRow("redo stops where the next group began") << QString() << "type:ab move:0 type:x undo undo redo" << "ab" << qsizetype(1) << qsizetype(1);
+    QTest::newRow("redo stops before a paste's typing") << "0000" << "move:3 paste:ab type:x undo undo redo" << "000ab0" << qsizetype(6) << qsizetype(6);
+    QTest::newRow("redo stops before Backspace") << "abcd" << "bs move:2 bs undo undo redo" << "abc" << qsizetype(1) << qsizetype(1);
+    QTest::newRow("redo stops before Delete") << "abcd" << "move:0 del move:2 del undo undo redo" << "bcd" << qsizetype(2) << qsizetype(2);
     QTest::newRow("redo, redo") << QString() << "type:ab move:0 type:x undo undo redo redo" << "xab" << qsizetype(1) << qsizetype(1);
     QTest::newRow("an edit clears what could be redone") << QString() << "type:ab move:0 type:x undo type:y redo" << "yab" << qsizetype(1) << qsizetype(1);
     QTest::newRow("undo with nothing to undo") << "abc" << "undo undo" << "abc" << qsizetype(3) << qsizetype(3);
