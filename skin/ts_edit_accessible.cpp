@@ -167,14 +167,14 @@ public:
     }
 
     // The text interface.
+    // As the line edit's: -1 for both ends where nothing is selected.
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override
     {
         *startOffset = *endOffset = 0;
-        const auto [start, end] = edit()->wholeSelection();
-        if (selectionIndex == 0 && start != end) {
-            *startOffset = int(start);
-            *endOffset = int(end);
-        }
+        if (selectionIndex != 0)
+            return;
+        *startOffset = edit()->selectionStart();
+        *endOffset = *startOffset + edit()->selectionLength();
     }
 
     int selectionCount() const override

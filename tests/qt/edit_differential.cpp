@@ -28,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -66,6 +67,8 @@ struct Step
         DragOver, // text dragged over the field and away, not dropped
         Accessible, // an accessible call: a is which, b and c its offsets
         Typing, // key presses typing text b times, after Home (a 0) or End (a 1)
+        Call, // the line edit's call a of LineEditCall on the field, with
+              // text, b and c its arguments
     };
     Kind kind = SetText;
     QString text;
@@ -80,10 +83,11 @@ struct Step
 const QStringList kKindNames{QStringLiteral("text"),     QStringLiteral("key"),        QStringLiteral("clipboard"),
                              QStringLiteral("focus"),    QStringLiteral("input"),      QStringLiteral("menu"),
                              QStringLiteral("click"),    QStringLiteral("double"),     QStringLiteral("drop"),
-                             QStringLiteral("dragover"), QStringLiteral("accessible"), QStringLiteral("typing")};
+                             QStringLiteral("dragover"), QStringLiteral("accessible"), QStringLiteral("typing"),
+                             QStringLiteral("call")};
 
 // The calls that write come first; those after read a unit of the text
-// around offset b, by boundary c.
+// around offset b, by boundary c, or the selection.
 enum AccessibleCall {
     SetValue,
     Insert,
@@ -91,11 +95,150 @@ enum AccessibleCall {
     Replace,
     SetSelection,
     SetCursor,
+    AddSelection,
+    RemoveSelection,
+    ScrollTo,
     TextAt,
     TextBefore,
     TextAfter,
+    Selections,
     AccessibleCalls
 };
+
+// The line edit's own calls, which code may make on the field: those that
+// edit or move first, with the text or b and c as their arguments, then
+// those that read.
+enum LineEditCall {
+    SetTextCall,
+    Clear,
+    InsertCall,
+    Del,
+    Backspace,
+    Copy,
+    Cut,
+    Paste,
+    SelectAll,
+    Deselect,
+    HomeCall,
+    EndCall,
+    CursorForward,
+    CursorBackward,
+    WordForward,
+    WordBackward,
+    SetCursorPosition,
+    SetSelectionCall,
+    Undo,
+    Redo,
+    Reads,
+    LineEditCalls
+};
+
+const char* const kLineEditCallNames[] = {"setText",
+                                          "clear",
+                                          "insert",
+                                          "del",
+                                          "backspace",
+                                          "copy",
+                                          "cut",
+                                          "paste",
+                                          "selectAll",
+                                          "deselect",
+                                          "home",
+                                          "end",
+                                          "cursorForward",
+                                          "cursorBackward",
+                                          "cursorWordForward",
+                                          "cursorWordBackward",
+                                          "setCursorPosition",
+                                          "setSelection",
+                                          "undo",
+                                          "redo",
+                                          "the reading calls"};
+
+// Makes the call on either kind of field, through its own type: the field
+// has the line edit's calls of its own. What the reading calls tell is the
+// answer.
+template<typename Edit>
+QString lineEditCall(Edit* edit, const Step& step)
+{
+    const bool mark = step.b % 2 != 0;
+    switch (LineEditCall(step.a)) {
+    case SetTextCall:
+        edit->setText(step.text);
+        break;
+    case Clear:
+        edit->clear();
+        break;
+    case InsertCall:
+        edit->insert(step.text);
+        break;
+    case Del:
+        edit->del();
+        break;
+    case Backspace:
+        edit->backspace();
+        break;
+    case Copy:
+        edit->copy();
+        break;
+    case Cut:
+        edit->cut();
+        break;
+    case Paste:
+        edit->paste();
+        break;
+    case SelectAll:
+        edit->selectAll();
+        break;
+    case Deselect:
+        edit->deselect();
+        break;
+    case HomeCall:
+        edit->home(mark);
+        break;
+    case EndCall:
+        edit->end(mark);
+        break;
+    case CursorForward:
+        edit->cursorForward(mark, int(step.c));
+        break;
+    case CursorBackward:
+        edit->cursorBackward(mark, int(step.c));
+        break;
+    case WordForward:
+        edit->cursorWordForward(mark);
+        break;
+    case WordBackward:
+        edit->cursorWordBackward(mark);
+        break;
+    case SetCursorPosition:
+        edit->setCursorPosition(int(step.b));
+        break;
+    case SetSelectionCall:
+        edit->setSelection(int(step.b), int(step.c));
+        break;
+    case Undo:
+        edit->undo();
+        break;
+    case Redo:
+        edit->redo();
+        break;
+    case Reads:
+        return QStringLiteral("%1 (%2) selected %3 from %4 to %5 over %6, cursor %7, undo %8, redo %9")
+            .arg(edit->selectedText().size())
+            .arg(edit->hasSelectedText())
+            .arg(edit->selectedText().left(20))
+            .arg(edit->selectionStart())
+            .arg(edit->selectionEnd())
+            .arg(edit->selectionLength())
+            .arg(edit->cursorPosition())
+            .arg(edit->isUndoAvailable())
+            .arg(edit->isRedoAvailable());
+    case LineEditCalls:
+        break;
+    }
+    return {};
+}
 
 // A text as a line: long runs of one character shortened to "7×1025", and
 // characters outside printable ASCII as \u escapes.
@@ -171,14 +314,21 @@ QString describe(const Step& step)
         return QStringLiteral("drag %1 over character %2 and away").arg(spelled(step.text)).arg(step.a);
     case Step::Accessible: {
         static const char* const names[]
-            = {"setText",           "insertText",   "deleteText",       "replaceText",    "setSelection",
-               "setCursorPosition", "textAtOffset", "textBeforeOffset", "textAfterOffset"};
+            = {"setText",           "insertText",      "deleteText",      "replaceText",       "setSelection",
+               "setCursorPosition", "addSelection",    "removeSelection", "scrollToSubstring", "textAtOffset",
+               "textBeforeOffset",  "textAfterOffset", "selection"};
         return QStringLiteral("accessible %1(%2, %3) %4")
             .arg(QLatin1String(names[step.a]))
             .arg(step.b)
             .arg(step.c)
             .arg(step.text.isEmpty() ? QString() : spelled(step.text));
     }
+    case Step::Call:
+        return QStringLiteral("%1(%2, %3) %4")
+            .arg(QLatin1String(kLineEditCallNames[step.a]))
+            .arg(step.b)
+            .arg(step.c)
+            .arg(spelled(step.text));
     case Step::Typing:
         return QStringLiteral("%1, then type %2 %3 times")
             .arg(QLatin1String(step.a == 0 ? "Home" : "End"), spelled(step.text))
@@ -317,14 +467,39 @@ public:
                 m_composing};
     }
 
-    // What the step does to what an input method composes.
+    // What the step does to what an input method composes: the line edit
+    // ends it where it moves its cursor, by a key, a call, or Home or End
+    // before typing. A click may, but not where it lands on what is
+    // composed, nor where it finds no place to land, which the layout of
+    // what is composed moves; so a click is taken to end nothing.
     void noteComposition(const Step& step)
     {
         if (step.kind == Step::InputMethod)
             m_composing = step.b == 1 && !step.text.isEmpty();
-        else if ((step.kind == Step::Key && step.text.isEmpty()) || step.kind == Step::Click
-                 || step.kind == Step::DoubleClick || step.kind == Step::Focus || step.kind == Step::Typing)
+        else if ((step.kind == Step::Key && keyMoves(step)) || (step.kind == Step::Call && callMoves(step))
+                 || step.kind == Step::Typing)
             m_composing = false;
+    }
+
+    static bool callMoves(const Step& step)
+    {
+        return step.a >= SelectAll && step.a <= SetSelectionCall && step.a != Deselect;
+    }
+
+    static bool keyMoves(const Step& step)
+    {
+        const QKeyEvent key(QEvent::KeyPress, step.key, step.modifiers, step.text);
+        const QKeySequence::StandardKey moves[]
+            = {QKeySequence::SelectAll,          QKeySequence::DeleteEndOfLine,    QKeySequence::MoveToStartOfLine,
+               QKeySequence::MoveToStartOfBlock, QKeySequence::MoveToEndOfLine,    QKeySequence::MoveToEndOfBlock,
+               QKeySequence::SelectStartOfLine,  QKeySequence::SelectStartOfBlock, QKeySequence::SelectEndOfLine,
+               QKeySequence::SelectEndOfBlock,   QKeySequence::MoveToNextChar,     QKeySequence::SelectNextChar,
+               QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, QKeySequence::MoveToNextWord,
+               QKeySequence::MoveToPreviousWord, QKeySequence::SelectNextWord,     QKeySequence::SelectPreviousWord,
+               QKeySequence::DeleteEndOfWord,    QKeySequence::DeleteStartOfWord,  QKeySequence::DeleteCompleteLine};
+        return std::any_of(std::begin(moves), std::end(moves),
+                           [&](QKeySequence::StandardKey move) { return key.matches(move); })
+            || (step.key == Qt::Key_Backspace && step.modifiers & Qt::ControlModifier);
     }
 
     // Nothing composed is left: the input method resets.
@@ -355,6 +530,7 @@ public:
     void setAnswer(const QString& answer) { m_answer = answer; }
 
     virtual qsizetype positionAt(const QPoint& point) const { return m_edit->cursorPositionAt(point); }
+    virtual QString call(const Step& step) { return lineEditCall(m_edit, step); }
 
     // The positions at the field's left and right edges: what it shows.
     std::pair<qsizetype, qsizetype> shownRange() const
@@ -419,6 +595,7 @@ public:
     qsizetype cursor() const override { return skinned()->wholeCursorPosition(); }
     std::pair<qsizetype, qsizetype> selection() const override { return skinned()->wholeSelection(); }
     qsizetype positionAt(const QPoint& point) const override { return skinned()->wholePositionAt(point); }
+    QString call(const Step& step) override { return lineEditCall(skinned(), step); }
     bool checksHeardCursor() const override { return true; }
 };
 
@@ -476,6 +653,13 @@ void accessibleCall(Field& field, const Step& step)
     // may name them.
     const int from = int(step.b);
     const int to = int(step.c);
+    if (step.a == Selections) {
+        int start = 0;
+        int end = 0;
+        text->selection(0, &start, &end);
+        field.setAnswer(QStringLiteral("%1 selection [%2, %3)").arg(text->selectionCount()).arg(start).arg(end));
+        return;
+    }
     if (step.a >= TextAt) {
         if (qobject_cast<TsEdit*>(edit) || !ruleSpins(field, step)) {
             field.setAnswer(unitAnswer(text, step));
@@ -508,12 +692,31 @@ void accessibleCall(Field& field, const Step& step)
     case SetCursor:
         text->setCursorPosition(from);
         break;
+    case AddSelection:
+        text->addSelection(from, to);
+        break;
+    case RemoveSelection:
+        text->removeSelection(0);
+        break;
+    case ScrollTo:
+        text->scrollToSubstring(from, to);
+        break;
     case TextAt:
     case TextBefore:
     case TextAfter:
+    case Selections:
     case AccessibleCalls:
         break;
     }
+}
+
+// Where a commit's replacement starts, from the cursor, in a text of size
+// with the cursor at cursor once what was selected has gone: at the text's
+// end at the latest. The line edit pads its text with blanks up to a start
+// beyond, which is its fault.
+qsizetype replacementFrom(const Step& step, qsizetype cursor, qsizetype size)
+{
+    return std::min(step.a, size - cursor);
 }
 
 // Sends an input method's event of the step: positions are counted from
@@ -533,8 +736,11 @@ void inputMethodEvent(const Field& field, const Step& step)
     QInputMethodEvent event(step.b == 1 ? step.text : QString(), attributes);
     // A replacement starts at the text's end at the latest: the line edit
     // pads its text with blanks up to a start beyond, which is its fault.
-    if (step.b == 4)
-        event.setCommitString(step.text, int(std::min(step.a, field.text().size() - field.cursor())), int(step.c));
+    if (step.b == 4) {
+        const auto [from, to] = field.selection();
+        event.setCommitString(step.text, int(replacementFrom(step, from, field.text().size() - (to - from))),
+                              int(step.c));
+    }
     QCoreApplication::sendEvent(edit, &event);
 }
 
@@ -595,6 +801,9 @@ void apply(Field& field, const Step& step)
         break;
     case Step::Accessible:
         accessibleCall(field, step);
+        break;
+    case Step::Call:
+        field.setAnswer(field.call(step));
         break;
     case Step::Typing: {
         // Home or End ends what is composed.
@@ -723,7 +932,7 @@ public:
             step.kind = Step::DragOver;
             step.a = position();
             step.text = character();
-        } else if (roll < 99) {
+        } else if (roll < 96) {
             step.kind = Step::Accessible;
             step.a = below(AccessibleCalls);
             // Mostly a range within the text; else any offsets from below
@@ -737,6 +946,13 @@ public:
             }
             if (step.a >= TextAt)
                 step.c = below(3);
+            step.text = chance(80) ? character() : text();
+        } else if (roll < 99) {
+            step.kind = Step::Call;
+            step.a = below(LineEditCalls);
+            // Positions mostly within the text, lengths and steps either way.
+            step.b = chance(80) ? below(size + 1) : below(size + 7) - 3;
+            step.c = chance(80) ? below(9) - 4 : below(2 * size + 3) - size - 1;
             step.text = chance(80) ? character() : text();
         } else {
             step.kind = Step::Typing;
@@ -770,11 +986,14 @@ struct RightDifference
     bool (*holds)(const Step& step, const State& before, const State& lineEdit);
 };
 
-// Where an input method's replacement ends, in the text before the step: it
-// starts at the text's start at the earliest.
-qsizetype replacementEnd(const Step& step, const State& before)
+// Whether an input method's replacement reaches past the text's end, once
+// what was selected before the step has gone: it starts at the text's start
+// at the earliest.
+bool replacesPastTheEnd(const Step& step, const State& before)
 {
-    return std::max<qsizetype>(0, before.cursor + std::min(step.a, before.text.size() - before.cursor)) + step.c;
+    const qsizetype cursor = before.selectionStart;
+    const qsizetype size = before.text.size() - (before.selectionEnd - before.selectionStart);
+    return std::max<qsizetype>(0, cursor + replacementFrom(step, cursor, size)) + step.c > size;
 }
 
 const RightDifference kRightDifferences[] = {
@@ -794,12 +1013,12 @@ const RightDifference kRightDifferences[] = {
      [](const Step& step, const State& before, const State&) {
          return before.composing
              && (step.kind == Step::Key || step.kind == Step::Click || step.kind == Step::DoubleClick
-                 || step.kind == Step::Focus || step.kind == Step::Drop);
+                 || step.kind == Step::Focus || step.kind == Step::Drop || step.kind == Step::Call);
      }},
     {"the line edit removes nothing of an input method's replacement that reaches past its text's end, and leaves "
      "that range selected, beyond the text; the field replaces the part within the text",
      [](const Step& step, const State& before, const State&) {
-         return step.kind == Step::InputMethod && step.b == 4 && replacementEnd(step, before) > before.text.size();
+         return step.kind == Step::InputMethod && step.b == 4 && replacesPastTheEnd(step, before);
      }},
 };
 
@@ -901,6 +1120,10 @@ int main(int argc, char* argv[])
     // translates on to this, as it would to the platform.
     QAccessible::installUpdateHandler(listen);
     QApplication application(argc, argv);
+    // A press after a double click makes a triple click in both fields,
+    // however long the machine takes between: each times it on its own
+    // clock, from its own double click.
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(3'600'000);
     quint64 first = 1;
     quint64 last = 20;
     qsizetype steps = 200;

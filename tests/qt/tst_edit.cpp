@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 
@@ -362,6 +363,9 @@ void EditTest::initTestCase()
     QAccessible::installUpdateHandler(listen);
     // Pieces this short make every long text of the table many pieces.
     kestrival::skin::PieceText::setShortPiece(7);
+    // A press after a double click makes a triple click in both edits,
+    // however long the machine takes between: each times it on its own.
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(3'600'000);
     m_plain = new QLineEdit(&m_window);
     m_plain->setGeometry(0, 0, 121, 21);
     m_plain->setMaxLength(std::numeric_limits<int>::max());
@@ -928,8 +932,10 @@ void EditTest::eventsTellTheWholeText()
     QString known = text;
     const QList<Told> changes = joinedChanges(told);
     for (const Told& event : changes) {
-        QVERIFY2(event.position >= 0 && event.position + event.removed.size() <= known.size(),
-                 qPrintable(spelledOut(told)));
+        // All that was told is spelled out where it fails only: that is as
+        // long as all the events.
+        if (event.position < 0 || event.position + event.removed.size() > known.size())
+            QFAIL(qPrintable(spelledOut(told)));
         QCOMPARE(known.mid(event.position, event.removed.size()), event.removed);
         known.replace(event.position, event.removed.size(), event.inserted);
     }
