@@ -873,7 +873,7 @@ public:
         if (roll < 6) {
             step.kind = Step::SetText;
             step.text = text();
-        } else if (roll < 50) {
+        } else if (roll < 46) {
             step.kind = Step::Key;
             const int keys[] = {Qt::Key_Left,   Qt::Key_Right, Qt::Key_Home,      Qt::Key_End,  Qt::Key_Backspace,
                                 Qt::Key_Delete, Qt::Key_A,     Qt::Key_C,         Qt::Key_X,    Qt::Key_V,
@@ -883,7 +883,7 @@ public:
             const Qt::KeyboardModifiers modifiers[]
                 = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier, Qt::ControlModifier | Qt::ShiftModifier};
             step.modifiers = modifiers[below(std::size(modifiers))];
-        } else if (roll < 66) {
+        } else if (roll < 62) {
             step.kind = Step::Key;
             step.text = character();
             const QChar first = step.text.front();
@@ -892,14 +892,14 @@ public:
             const Qt::KeyboardModifiers modifiers[]
                 = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier | Qt::AltModifier};
             step.modifiers = modifiers[below(std::size(modifiers))];
-        } else if (roll < 70) {
+        } else if (roll < 66) {
             step.kind = Step::Clipboard;
             step.text = text();
-        } else if (roll < 73) {
+        } else if (roll < 69) {
             step.kind = Step::Focus;
             step.b = below(3);
             step.a = position();
-        } else if (roll < 76) {
+        } else if (roll < 74) {
             step.kind = Step::InputMethod;
             step.text = character();
             step.b = below(5);
@@ -907,11 +907,11 @@ public:
             // start to past its end.
             step.a = chance(70) ? below(11) - 5 : below(2 * size + 5) - size - 2;
             step.c = chance(80) ? below(4) : below(size + 3);
-        } else if (roll < 80) {
+        } else if (roll < 78) {
             step.kind = Step::Menu;
             const char* const captions[] = {"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"};
             step.text = QString::fromLatin1(captions[below(std::size(captions))]);
-        } else if (roll < 85) {
+        } else if (roll < 83) {
             step.kind = Step::Click;
             step.a = position();
             const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
@@ -921,18 +921,18 @@ public:
                 step.a = -1 - below(2);
             if (chance(30))
                 step.modifiers = Qt::ShiftModifier;
-        } else if (roll < 88) {
+        } else if (roll < 86) {
             step.kind = Step::DoubleClick;
             step.a = position();
-        } else if (roll < 90) {
+        } else if (roll < 88) {
             step.kind = Step::Drop;
             step.a = position();
             step.text = chance(50) ? character() : text();
-        } else if (roll < 92) {
+        } else if (roll < 90) {
             step.kind = Step::DragOver;
             step.a = position();
             step.text = character();
-        } else if (roll < 96) {
+        } else if (roll < 97) {
             step.kind = Step::Accessible;
             step.a = below(AccessibleCalls);
             // Mostly a range within the text; else any offsets from below

@@ -946,7 +946,8 @@ void EditTest::eventsTellTheWholeText()
     });
     if (lastCursor != told.crend())
         QCOMPARE(qsizetype(lastCursor->cursor), m_edit->wholeCursorPosition());
-    const bool undoes = keys.contains(QLatin1String("Ctrl+Z")) || keys.contains(QLatin1String("Ctrl+Shift+Z"));
+    const bool undoes = keys.contains(QLatin1String("Ctrl+Z")) || keys.contains(QLatin1String("Ctrl+Shift+Z"))
+        || keys.contains(QLatin1String("Menu:&Undo"));
     if (!undoes)
         QVERIFY2(changes == byLineEdit,
                  qPrintable(QStringLiteral("the field told %1; the line edit %2")
