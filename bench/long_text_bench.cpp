@@ -161,6 +161,24 @@ int runSteps(const Case& which, TForm2& form)
              int end = 0;
              (void)text->textAtOffset(half, QAccessible::WordBoundary, &start, &end);
          }},
+        {"accessible sentence in the middle",
+         [&] {
+             int start = 0;
+             int end = 0;
+             (void)text->textAtOffset(half, QAccessible::SentenceBoundary, &start, &end);
+         }},
+        {"accessible line in the middle",
+         [&] {
+             int start = 0;
+             int end = 0;
+             (void)text->textAtOffset(half, QAccessible::LineBoundary, &start, &end);
+         }},
+        {"accessible paragraph in the middle",
+         [&] {
+             int start = 0;
+             int end = 0;
+             (void)text->textAtOffset(half, QAccessible::ParagraphBoundary, &start, &end);
+         }},
         {"accessible word at the end (-1)",
          [&] {
              int start = 0;
