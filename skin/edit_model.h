@@ -6,7 +6,6 @@
 #include <QList>
 
 #include <optional>
-
 #include <utility>
 
 namespace kestrival::skin {

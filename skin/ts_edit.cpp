@@ -131,16 +131,14 @@ void TsEdit::setWholeCursorPosition(qsizetype position)
         return;
     commitComposition();
     m_model.moveCursor(std::max<qsizetype>(position, 0));
-    showModel();
-    announceCursor();
+    showCall();
 }
 
 void TsEdit::setWholeSelection(qsizetype start, qsizetype length)
 {
     commitComposition();
     m_model.setSelection(start, length);
-    showModel();
-    announceCursor();
+    showCall();
 }
 
 QRect TsEdit::wholeCharacterRect(qsizetype position) const
@@ -269,13 +267,15 @@ void TsEdit::selectAll()
 
 void TsEdit::undo()
 {
-    m_model.undo();
+    if (!isReadOnly())
+        m_model.undo();
     showCall();
 }
 
 void TsEdit::redo()
 {
-    m_model.redo();
+    if (!isReadOnly())
+        m_model.redo();
     showCall();
 }
 
@@ -885,8 +885,7 @@ void TsEdit::contextMenuEvent(QContextMenuEvent* event)
                 QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
                 connect(action, &QAction::triggered, this, [this, act] {
                     act();
-                    showModel();
-                    announceCursor();
+                    showCall();
                 });
                 action->setEnabled(enabled);
                 return;
