@@ -38,6 +38,7 @@
 #include <random>
 
 using kestrival::skin::TsEdit;
+using kestrival::tests::chooseFromMenu;
 using kestrival::tests::compose;
 using kestrival::tests::dragText;
 using kestrival::tests::sendKey;
@@ -598,24 +599,6 @@ public:
     QString call(const Step& step) override { return lineEditCall(skinned(), step); }
     bool checksHeardCursor() const override { return true; }
 };
-
-// Chooses the menu's action of that caption, where it is enabled.
-void chooseFromMenu(QLineEdit* edit, const QString& caption)
-{
-    const QPoint at(5, 5);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
-    QCoreApplication::sendEvent(edit, &event);
-    for (QMenu* menu : edit->findChildren<QMenu*>()) {
-        for (QAction* action : menu->actions()) {
-            if (action->text().section(QLatin1Char('\t'), 0, 0) == caption && action->isEnabled()) {
-                action->trigger();
-                break;
-            }
-        }
-        menu->close();
-        delete menu;
-    }
-}
 
 // Whether Qt's rule for the unit at an offset, which a line edit follows,
 // looks for ever there: for a word or a sentence, at the text's start or its

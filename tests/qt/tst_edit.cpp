@@ -23,6 +23,7 @@
 #include <map>
 
 using kestrival::skin::TsEdit;
+using kestrival::tests::chooseFromMenu;
 using kestrival::tests::compose;
 using kestrival::tests::dragText;
 using kestrival::tests::sendKey;
@@ -38,25 +39,6 @@ QString counting(qsizetype size)
     for (qsizetype i = 0; i < size; ++i)
         text += QChar(char16_t(u'0' + i % 10));
     return text;
-}
-
-// Chooses the context menu's item of that caption, where the field shows a
-// menu and the item is enabled.
-void chooseFromMenu(QLineEdit* edit, const QString& caption)
-{
-    const QPoint at(5, 5);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
-    QCoreApplication::sendEvent(edit, &event);
-    for (QMenu* menu : edit->findChildren<QMenu*>()) {
-        for (QAction* action : menu->actions()) {
-            if (action->text().section(QLatin1Char('\t'), 0, 0) == caption && action->isEnabled()) {
-                action->trigger();
-                break;
-            }
-        }
-        menu->close();
-        delete menu;
-    }
 }
 
 // Keys as QKeySequence spells them, blank-separated; "Left*800" is Left

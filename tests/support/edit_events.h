@@ -3,10 +3,13 @@
 
 // What a user's keys, drags and input methods send to a field, sent to it
 // directly, as the tests of the edits do to both edits they compare.
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QWidget>
 
@@ -48,6 +51,26 @@ inline void compose(QWidget* widget, const QString& text)
     QInputMethodEvent commit;
     commit.setCommitString(text);
     QCoreApplication::sendEvent(widget, &commit);
+}
+
+// Chooses the item of the widget's context menu with that caption (the
+// shortcut after a tab left out), where the widget shows a menu and the item
+// is enabled.
+inline void chooseFromMenu(QWidget* widget, const QString& caption)
+{
+    const QPoint at(5, 5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QCoreApplication::sendEvent(widget, &event);
+    for (QMenu* menu : widget->findChildren<QMenu*>()) {
+        for (QAction* action : menu->actions()) {
+            if (action->text().section(QLatin1Char('\t'), 0, 0) == caption && action->isEnabled()) {
+                action->trigger();
+                break;
+            }
+        }
+        menu->close();
+        delete menu;
+    }
 }
 
 } // namespace kestrival::tests
