@@ -382,13 +382,9 @@ void TsEdit::setWindowSelection(std::pair<int, int> selection)
         QLineEdit::setSelection(anchor, cursor - anchor);
     // The line edit drops what is composed wherever its cursor is set. It
     // shows it again at the cursor, where only the window has moved; beside
-    // a selection it cannot.
-    if (m_preedit.isEmpty())
+    // a selection it cannot, and what is composed goes on unseen.
+    if (m_preedit.isEmpty() || anchor != cursor)
         return;
-    if (anchor != cursor) {
-        m_preedit.clear();
-        return;
-    }
     QInputMethodEvent composed(m_preedit, m_preeditAttributes);
     QLineEdit::inputMethodEvent(&composed);
 }
@@ -638,6 +634,9 @@ bool TsEdit::handleKey(QKeyEvent* event)
 
 bool TsEdit::event(QEvent* event)
 {
+    // As the line edit, no context menu while an input method composes.
+    if (event->type() == QEvent::ContextMenu && !m_preedit.isEmpty())
+        return true;
     if (m_inEvent == 0)
         adoptWindow();
     // The event may end the field: a deferred delete does, and so may what
@@ -865,6 +864,8 @@ void TsEdit::focusInEvent(QFocusEvent* event)
     const bool byKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
         || event->reason() == Qt::ShortcutFocusReason;
     if (byKeyboard && !selected) {
+        // A move, which ends what is composed.
+        m_preedit.clear();
         m_model.selectAll();
         showModel();
     }

@@ -496,6 +496,8 @@ void EditTest::keysActOnTheWholeText_data()
         row("composing, Ctrl+K, a reset")               << text << QString() << "Home Preedit:7 Ctrl+K ImEnd Type:x";
         row("composing, typing, a reset")               << text << QString() << "Preedit:7 Type:5 ImEnd Type:x";
         row("composing, typing, no menu")               << text << QString() << "Home Right Preedit:7 Type:5 Menu:&Undo ImEnd";
+        row("composing, Tab away and back, select all") << text << QString() << "Preedit:7 Tab Shift+Tab Menu:Select_All Type:x";
+        row("composing, an undo selects, no menu")      << text << QString() << "Ctrl+A Type:7 Preedit:x Ctrl+Z Menu:&Undo ImEnd";
         row("an input method selects back, a key")      << text << QString() << "ImSelect:-2,2 Type:x";
         row("select all, an input method selects")      << text << QString() << "Ctrl+A ImSelect:-1,1 Type:x";
         row("a selection, then the input method's")     << text << QString() << "Shift+Home ImSelect:-1,1 Type:x";
