@@ -342,10 +342,26 @@ namespace {
 // basic Latin digit.
 bool joinsWord(QChar c) { return plain(c) || (c.unicode() >= u'0' && c.unicode() <= u'9'); }
 
-// The run of such characters that position lies in or at an end of, read a
-// part at a time: a number of millions of digits is one such run.
+// The kind of a character that the rules for sentences never break within
+// a run of, nor look into further than its first and its last character: a
+// basic Latin digit, or a plain letter; or none. (They look over digits for
+// the first letter after a full stop, and its case decides: a run of digits
+// and letters together is not one.)
+enum class SentenceKind : unsigned char { None, Digit, Letter };
+
+SentenceKind sentenceKind(QChar c)
+{
+    if (c.unicode() >= u'0' && c.unicode() <= u'9')
+        return SentenceKind::Digit;
+    return plain(c) ? SentenceKind::Letter : SentenceKind::None;
+}
+
+// The run of characters that joins() takes that position lies in or at an
+// end of, read a part at a time: a number of millions of digits is one such
+// run.
+template<typename Joins>
 std::pair<qsizetype, qsizetype> joinedRun(const std::function<QString(qsizetype, qsizetype)>& part, qsizetype size,
-                                          qsizetype position)
+                                          qsizetype position, Joins joins)
 {
     constexpr qsizetype kPart = 1 << 16;
     qsizetype start = position;
@@ -353,7 +369,7 @@ std::pair<qsizetype, qsizetype> joinedRun(const std::function<QString(qsizetype,
         const qsizetype from = std::max<qsizetype>(0, start - kPart);
         const QString piece = part(from, start);
         qsizetype i = piece.size();
-        while (i > 0 && joinsWord(piece[i - 1]))
+        while (i > 0 && joins(piece[i - 1]))
             --i;
         start = from + i;
         if (i > 0)
@@ -364,7 +380,7 @@ std::pair<qsizetype, qsizetype> joinedRun(const std::function<QString(qsizetype,
         const qsizetype to = std::min(size, end + kPart);
         const QString piece = part(end, to);
         qsizetype i = 0;
-        while (i < piece.size() && joinsWord(piece[i]))
+        while (i < piece.size() && joins(piece[i]))
             ++i;
         end += i;
         if (i < piece.size())
@@ -471,19 +487,33 @@ QString textUnitNear(const std::function<QString(qsizetype, qsizetype)>& part, q
 QString textUnitAround(const std::function<QString(qsizetype, qsizetype)>& part, qsizetype size, TextUnit unit,
                        int offset, QAccessible::TextBoundaryType boundary, int* startOffset, int* endOffset)
 {
-    if (boundary != QAccessible::WordBoundary || offset < 0 || offset > size)
+    const bool word = boundary == QAccessible::WordBoundary;
+    if ((!word && boundary != QAccessible::SentenceBoundary) || offset < 0 || offset > size)
         return textUnitNear(part, size, unit, offset, boundary, startOffset, endOffset);
-    // A word of millions of letters or digits, the offset's or one beside
-    // it, is found in a text with its middle left out. The runs that may be
-    // the unit or beside it are the offset's and those that reach into the
-    // text around it.
+    // A word or a sentence of millions of letters or digits, the offset's or
+    // one beside it, is found in a text with its middle left out. The runs
+    // that may be the unit or beside it are the offset's and those that
+    // reach into the text around it: for words, of letters and digits
+    // together; for sentences, of one kind of them.
     constexpr qsizetype kAround = 256;
     const qsizetype from = std::max<qsizetype>(0, offset - kAround);
     const qsizetype to = std::min(size, offset + kAround);
+    const auto runAt = [&](qsizetype position) {
+        if (word)
+            return joinedRun(part, size, position, joinsWord);
+        // The kind of the character at position, or else of the one before.
+        const QString around = part(std::max<qsizetype>(0, position - 1), std::min(size, position + 1));
+        SentenceKind kind = position < size ? sentenceKind(around.back()) : SentenceKind::None;
+        if (kind == SentenceKind::None && position > 0)
+            kind = sentenceKind(around.front());
+        if (kind == SentenceKind::None)
+            return std::pair(position, position);
+        return joinedRun(part, size, position, [kind](QChar c) { return sentenceKind(c) == kind; });
+    };
     // Each run is read once: a run of millions is most often all of them.
-    const auto at = joinedRun(part, size, offset);
-    const auto before = at.first <= from ? at : joinedRun(part, size, from);
-    const auto after = at.second >= to ? at : joinedRun(part, size, to);
+    const auto at = runAt(offset);
+    const auto before = at.first <= from ? at : runAt(from);
+    const auto after = at.second >= to ? at : runAt(to);
     ElidedText shorter(part, size);
     qsizetype elidedTo = 0;
     for (const auto& [start, end] : {before, at, after}) {

@@ -320,6 +320,8 @@ private slots:
     void redoSelectsNothingBeforeTheText_data();
     void redoSelectsNothingBeforeTheText();
     void textUnitsReadAroundTheOffsetAsOverAll();
+    void sentencesOfLongRunsAreReadAsOverAll_data();
+    void sentencesOfLongRunsAreReadAsOverAll();
     void wordsAndSentencesAtTheEdgesAreAnswered_data();
     void wordsAndSentencesAtTheEdgesAreAnswered();
     void editingCallsAtEveryRangeActAsInALineEdit();
@@ -792,6 +794,50 @@ void EditTest::textUnitsReadAroundTheOffsetAsOverAll()
 // Qt's own rule looks for ever for the start of a word or sentence before
 // a text's first one, and for the end of one that ends the text; a screen
 // reader asks for them with the cursor at either end.
+// A sentence of millions of letters or digits is read with the middles of
+// its runs left out. After a full stop the rule looks over digits and
+// blanks for the first letter, whose case says whether a sentence ends
+// there: a run of digits, then letters of one case and then of the other,
+// each longer than what is kept of a run's ends, shows whether the runs
+// left out keep that letter.
+void EditTest::sentencesOfLongRunsAreReadAsOverAll_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString digits(3000, QLatin1Char('7'));
+    const QString small(3000, QLatin1Char('b'));
+    const QString capitals(3000, QLatin1Char('B'));
+    const QString cyrillic(3000, QChar(0x0416));
+    QTest::newRow("digits, then a capital")
+        << QStringLiteral("etc. ") + digits + capitals + small + QStringLiteral(". Next");
+    QTest::newRow("digits, then a small letter")
+        << QStringLiteral("etc. ") + digits + small + capitals + QStringLiteral(". Next");
+    QTest::newRow("capitals, then small letters") << QStringLiteral("etc. ") + capitals + small + QStringLiteral(" x");
+    QTest::newRow("small letters, then capitals") << QStringLiteral("etc. ") + small + capitals + QStringLiteral(" x");
+    QTest::newRow("Cyrillic after digits") << QStringLiteral("Ok. ") + digits + cyrillic + QStringLiteral("\u0436. A");
+    QTest::newRow("one run") << digits + digits;
+    QTest::newRow("full stops between runs") << small + QStringLiteral(". ") + digits + QStringLiteral(". ") + capitals;
+}
+
+void EditTest::sentencesOfLongRunsAreReadAsOverAll()
+{
+    using kestrival::skin::TextUnit;
+    QFETCH(QString, text);
+    const auto part = [&text](qsizetype from, qsizetype to) { return text.mid(from, to - from); };
+    for (qsizetype offset = 0; offset <= text.size(); offset += 250) {
+        for (const TextUnit unit : {TextUnit::At, TextUnit::Before, TextUnit::After}) {
+            int start = 0;
+            int end = 0;
+            int expectedStart = 0;
+            int expectedEnd = 0;
+            (void)kestrival::skin::textUnitAround(part, text.size(), unit, int(offset), QAccessible::SentenceBoundary,
+                                                  &start, &end);
+            (void)kestrival::skin::textUnitOverAll(part, text.size(), unit, int(offset), QAccessible::SentenceBoundary,
+                                                   &expectedStart, &expectedEnd);
+            QCOMPARE(std::pair(start, end), std::pair(expectedStart, expectedEnd));
+        }
+    }
+}
+
 void EditTest::wordsAndSentencesAtTheEdgesAreAnswered_data()
 {
     QTest::addColumn<QString>("text");
