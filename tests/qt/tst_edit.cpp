@@ -17,10 +17,10 @@
 #include <QStandardPaths>
 #include <QStyleHints>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <map>
+#include <memory>
 
 using kestrival::skin::TsEdit;
 using kestrival::tests::chooseFromMenu;
@@ -1173,7 +1173,8 @@ void EditTest::theFieldsOwnCallsActOnTheWholeText()
 // may what its signals start; its context menu may be open then.
 void EditTest::theFieldCanBeDeletedFromItsOwnEvents()
 {
-    auto* field = new TsEdit(nullptr);
+    auto owned = std::make_unique<TsEdit>(nullptr);
+    TsEdit* field = owned.get();
     field->setWholeText(counting(kLong));
     field->show();
     QVERIFY(QTest::qWaitForWindowExposed(field));
@@ -1181,7 +1182,7 @@ void EditTest::theFieldCanBeDeletedFromItsOwnEvents()
     const QPoint middle = field->rect().center();
     QCoreApplication::postEvent(field,
                                 new QContextMenuEvent(QContextMenuEvent::Mouse, middle, field->mapToGlobal(middle)));
-    QTimer::singleShot(50, field, &QObject::deleteLater);
+    owned.release()->deleteLater();
     QTRY_VERIFY(!alive);
 }
 
