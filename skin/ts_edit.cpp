@@ -634,9 +634,13 @@ bool TsEdit::handleKey(QKeyEvent* event)
 
 bool TsEdit::event(QEvent* event)
 {
-    // As the line edit, no context menu while an input method composes.
+    // As the line edit, no context menu while an input method composes; a
+    // text dragged over it moves its cursor, which ends what is composed.
     if (event->type() == QEvent::ContextMenu && !m_preedit.isEmpty())
         return true;
+    if ((event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) && !isReadOnly()
+        && static_cast<QDragMoveEvent*>(event)->mimeData()->hasFormat(QStringLiteral("text/plain")))
+        m_preedit.clear();
     if (m_inEvent == 0)
         adoptWindow();
     // The event may end the field: a deferred delete does, and so may what
@@ -921,6 +925,7 @@ void TsEdit::dropEvent(QDropEvent* event)
     const qsizetype position = headSize() + cursorPositionAt(event->position().toPoint());
     const bool selected = m_model.hasSelection();
     const auto [oldStart, oldEnd] = m_model.selection();
+    commitComposition();
     m_model.moveCursor(position);
     event->acceptProposedAction();
     m_model.insert(dropped);

@@ -500,6 +500,8 @@ void EditTest::keysActOnTheWholeText_data()
         row("composing, typing, no menu")               << text << QString() << "Home Right Preedit:7 Type:5 Menu:&Undo ImEnd";
         row("composing, Tab away and back, select all") << text << QString() << "Preedit:7 Tab Shift+Tab Menu:Select_All Type:x";
         row("composing, an undo selects, no menu")      << text << QString() << "Ctrl+A Type:7 Preedit:x Ctrl+Z Menu:&Undo ImEnd";
+        row("composing, a drag over, select all")       << text << QString() << "Preedit:7 DragOver Menu:Select_All Type:x";
+        row("composing, a drop, a reset")               << text << QStringLiteral("56") << "Preedit:7 Drop ImEnd Type:x";
         row("an input method selects back, a key")      << text << QString() << "ImSelect:-2,2 Type:x";
         row("select all, an input method selects")      << text << QString() << "Ctrl+A ImSelect:-1,1 Type:x";
         row("a selection, then the input method's")     << text << QString() << "Shift+Home ImSelect:-1,1 Type:x";
