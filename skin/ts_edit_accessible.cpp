@@ -188,7 +188,7 @@ public:
     void removeSelection(int selectionIndex) override
     {
         if (selectionIndex == 0)
-            edit()->setWholeCursorPosition(edit()->wholeCursorPosition());
+            edit()->deselect();
     }
 
     void setSelection(int selectionIndex, int startOffset, int endOffset) override

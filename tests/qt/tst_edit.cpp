@@ -47,10 +47,10 @@ QString counting(qsizetype size)
 // and commit them; "DoubleClick", "RightClick" and "MiddleClick" click the
 // text's start, "DragOver" drags a text over the field and away, "Drop"
 // drops the clipboard's text at the cursor, "Caret:n" has a screen
-// reader put the cursor at n, as an empty selection, "SetFocus" gives the
-// field the focus as a screen reader's "grab focus" does, and
-// "ShiftClick:left" and "ShiftClick:right" click the field's edge with
-// Shift held. An input method: "Preedit:x" composes x and commits nothing
+// reader put the cursor at n, as an empty selection, "Deselect" has it
+// remove the selection, "SetFocus" gives the field the focus as a screen
+// reader's "grab focus" does, and "ShiftClick:left" and "ShiftClick:right"
+// click the field's edge with Shift held. An input method: "Preedit:x" composes x and commits nothing
 // yet, "ImEnd" sends the empty event of one that resets (on a focus change,
 // or at Escape), and "ImSelect:d,n" selects n characters from d past the
 // cursor it was told of, with nothing composed. "Menu:caption" chooses the
@@ -98,6 +98,8 @@ void press(QLineEdit* edit, const QString& keys)
             QCoreApplication::processEvents();
             const int x = typed == QLatin1String("left") ? 0 : edit->width() - 1;
             QTest::mouseClick(edit, Qt::LeftButton, Qt::ShiftModifier, QPoint(x, edit->height() / 2));
+        } else if (token == QLatin1String("Deselect")) {
+            QAccessible::queryAccessibleInterface(edit)->textInterface()->removeSelection(0);
         } else if (token.startsWith(QLatin1String("Caret:"))) {
             QAccessibleInterface* view = QAccessible::queryAccessibleInterface(edit);
             view->textInterface()->setSelection(0, typed.toInt(), typed.toInt());
@@ -502,6 +504,8 @@ void EditTest::keysActOnTheWholeText_data()
         row("composing, an undo selects, no menu")      << text << QString() << "Ctrl+A Type:7 Preedit:x Ctrl+Z Menu:&Undo ImEnd";
         row("composing, a drag over, select all")       << text << QString() << "Preedit:7 DragOver Menu:Select_All Type:x";
         row("composing, a drop, a reset")               << text << QStringLiteral("56") << "Preedit:7 Drop ImEnd Type:x";
+        row("composing, a reader deselects, no menu")   << text << QString() << "Type:a Preedit:a Deselect Menu:&Undo ImEnd";
+        row("a selection, a reader deselects, undo")    << text << QString() << "Type:ab Shift+Left Deselect Type:c Ctrl+Z";
         row("an input method selects back, a key")      << text << QString() << "ImSelect:-2,2 Type:x";
         row("select all, an input method selects")      << text << QString() << "Ctrl+A ImSelect:-1,1 Type:x";
         row("a selection, then the input method's")     << text << QString() << "Shift+Home ImSelect:-1,1 Type:x";
