@@ -402,12 +402,17 @@ public:
     { }
 
     // Leaves out the middle of [start, end), a run of joining characters
-    // that lies after those left out so far.
+    // that lies after those left out so far. Qt's rule for sentences tells a
+    // run of odd length from one of even length ("a.Z" is two sentences
+    // after an odd run of letters, one after an even run), so what is left
+    // out is of even length.
     void leaveOut(qsizetype start, qsizetype end)
     {
         if (end - start < kLongRun)
             return;
-        m_gaps.append({start + kKept, end - kKept});
+        const qsizetype from = start + kKept;
+        const qsizetype to = end - kKept;
+        m_gaps.append({from, to - (to - from) % 2});
     }
 
     bool elided() const { return !m_gaps.isEmpty(); }

@@ -821,6 +821,10 @@ void EditTest::sentencesOfLongRunsAreReadAsOverAll_data()
     QTest::newRow("small letters, then capitals") << QStringLiteral("etc. ") + small + capitals + QStringLiteral(" x");
     QTest::newRow("Cyrillic after digits") << QStringLiteral("Ok. ") + digits + cyrillic + QStringLiteral("\u0436. A");
     QTest::newRow("one run") << digits + digits;
+    // Qt's rule breaks "a.Z" into two sentences after an odd run of letters,
+    // not after an even one.
+    QTest::newRow("an odd run, then a.Z") << QString(2601, QLatin1Char('b')) + QStringLiteral("a.Z");
+    QTest::newRow("an even run, then a.Z") << QString(2602, QLatin1Char('b')) + QStringLiteral("a.Z");
     QTest::newRow("full stops between runs") << small + QStringLiteral(". ") + digits + QStringLiteral(". ") + capitals;
 }
 
