@@ -839,12 +839,25 @@ public:
     }
 
     // Steps of the kinds left out are drawn again.
+    // An undo by Ctrl+Z is followed now and then by a redo at once, which
+    // else an edit between most often makes nothing to redo.
     Step step(qsizetype size, const QList<Step::Kind>& leftOut)
     {
+        if (m_redo) {
+            m_redo = false;
+            Step redo;
+            redo.kind = Step::Key;
+            redo.key = Qt::Key_Z;
+            redo.modifiers = Qt::ControlModifier | Qt::ShiftModifier;
+            return redo;
+        }
         for (;;) {
             Step drawn = anyStep(size);
-            if (!leftOut.contains(drawn.kind))
-                return drawn;
+            if (leftOut.contains(drawn.kind))
+                continue;
+            m_redo = drawn.kind == Step::Key && drawn.key == Qt::Key_Z && drawn.modifiers == Qt::ControlModifier
+                && chance(50);
+            return drawn;
         }
     }
 
@@ -948,6 +961,7 @@ public:
 
 private:
     std::mt19937_64 m_random;
+    bool m_redo = false;
 };
 
 // The steps that land where the mouse points.
