@@ -34,7 +34,9 @@ public:
     // characters of it around the cursor; the window moves with the cursor.
     // The edit makes every edit in the model, as the line edit would make
     // it in the whole text, and shows it in the window; the line edit's own
-    // moves of its cursor and selection are taken over by the model. So the
+    // moves of its cursor and selection are taken over by the model. What an
+    // input method composes is the edit's too: the line edit shows it, and
+    // it ends where the line edit's own moves would end it. So the
     // edit behaves as one line edit with the whole text: the cursor keys,
     // the mouse, selection, clipboard, undo and redo, and what assistive
     // technology reads and writes act on all of it, and so do the calls of
