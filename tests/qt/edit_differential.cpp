@@ -21,6 +21,7 @@
 // Exits 1 on a divergence.
 #include "skin/skinned_controls.h"
 #include "tests/support/edit_events.h"
+#include "tests/support/line_edit_calls.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -41,6 +42,9 @@ using kestrival::skin::TsEdit;
 using kestrival::tests::chooseFromMenu;
 using kestrival::tests::compose;
 using kestrival::tests::dragText;
+using kestrival::tests::kLineEditCallNames;
+using kestrival::tests::LineEditCall;
+using kestrival::tests::lineEditCall;
 using kestrival::tests::sendKey;
 
 namespace {
@@ -68,7 +72,7 @@ struct Step
         DragOver, // text dragged over the field and away, not dropped
         Accessible, // an accessible call: a is which, b and c its offsets
         Typing, // key presses typing text b times, after Home (a 0) or End (a 1)
-        Call, // the line edit's call a of LineEditCall on the field, with
+        Call, // the line edit's call a (LineEditCall) on the field, with
               // text, b and c its arguments
     };
     Kind kind = SetText;
@@ -105,141 +109,6 @@ enum AccessibleCall {
     Selections,
     AccessibleCalls
 };
-
-// The line edit's own calls, which code may make on the field: those that
-// edit or move first, with the text or b and c as their arguments, then
-// those that read.
-enum LineEditCall {
-    SetTextCall,
-    Clear,
-    InsertCall,
-    Del,
-    Backspace,
-    Copy,
-    Cut,
-    Paste,
-    SelectAll,
-    Deselect,
-    HomeCall,
-    EndCall,
-    CursorForward,
-    CursorBackward,
-    WordForward,
-    WordBackward,
-    SetCursorPosition,
-    SetSelectionCall,
-    Undo,
-    Redo,
-    Reads,
-    LineEditCalls
-};
-
-const char* const kLineEditCallNames[] = {"setText",
-                                          "clear",
-                                          "insert",
-                                          "del",
-                                          "backspace",
-                                          "copy",
-                                          "cut",
-                                          "paste",
-                                          "selectAll",
-                                          "deselect",
-                                          "home",
-                                          "end",
-                                          "cursorForward",
-                                          "cursorBackward",
-                                          "cursorWordForward",
-                                          "cursorWordBackward",
-                                          "setCursorPosition",
-                                          "setSelection",
-                                          "undo",
-                                          "redo",
-                                          "the reading calls"};
-
-// Makes the call on either kind of field, through its own type: the field
-// has the line edit's calls of its own. What the reading calls tell is the
-// answer.
-template<typename Edit>
-QString lineEditCall(Edit* edit, const Step& step)
-{
-    const bool mark = step.b % 2 != 0;
-    switch (LineEditCall(step.a)) {
-    case SetTextCall:
-        edit->setText(step.text);
-        break;
-    case Clear:
-        edit->clear();
-        break;
-    case InsertCall:
-        edit->insert(step.text);
-        break;
-    case Del:
-        edit->del();
-        break;
-    case Backspace:
-        edit->backspace();
-        break;
-    case Copy:
-        edit->copy();
-        break;
-    case Cut:
-        edit->cut();
-        break;
-    case Paste:
-        edit->paste();
-        break;
-    case SelectAll:
-        edit->selectAll();
-        break;
-    case Deselect:
-        edit->deselect();
-        break;
-    case HomeCall:
-        edit->home(mark);
-        break;
-    case EndCall:
-        edit->end(mark);
-        break;
-    case CursorForward:
-        edit->cursorForward(mark, int(step.c));
-        break;
-    case CursorBackward:
-        edit->cursorBackward(mark, int(step.c));
-        break;
-    case WordForward:
-        edit->cursorWordForward(mark);
-        break;
-    case WordBackward:
-        edit->cursorWordBackward(mark);
-        break;
-    case SetCursorPosition:
-        edit->setCursorPosition(int(step.b));
-        break;
-    case SetSelectionCall:
-        edit->setSelection(int(step.b), int(step.c));
-        break;
-    case Undo:
-        edit->undo();
-        break;
-    case Redo:
-        edit->redo();
-        break;
-    case Reads:
-        return QStringLiteral("%1 (%2) selected %3 from %4 to %5 over %6, cursor %7, undo %8, redo %9")
-            .arg(edit->selectedText().size())
-            .arg(edit->hasSelectedText())
-            .arg(edit->selectedText().left(20))
-            .arg(edit->selectionStart())
-            .arg(edit->selectionEnd())
-            .arg(edit->selectionLength())
-            .arg(edit->cursorPosition())
-            .arg(edit->isUndoAvailable())
-            .arg(edit->isRedoAvailable());
-    case LineEditCalls:
-        break;
-    }
-    return {};
-}
 
 // A text as a line: long runs of one character shortened to "7×1025", and
 // characters outside printable ASCII as \u escapes.
@@ -484,7 +353,8 @@ public:
 
     static bool callMoves(const Step& step)
     {
-        return step.a >= SelectAll && step.a <= SetSelectionCall && step.a != Deselect;
+        return step.a >= LineEditCall::SelectAll && step.a <= LineEditCall::SetSelectionCall
+            && step.a != LineEditCall::Deselect;
     }
 
     static bool keyMoves(const Step& step)
@@ -531,7 +401,10 @@ public:
     void setAnswer(const QString& answer) { m_answer = answer; }
 
     virtual qsizetype positionAt(const QPoint& point) const { return m_edit->cursorPositionAt(point); }
-    virtual QString call(const Step& step) { return lineEditCall(m_edit, step); }
+    virtual QString call(const Step& step)
+    {
+        return lineEditCall(m_edit, LineEditCall(step.a), step.text, step.b, step.c);
+    }
 
     // The positions at the field's left and right edges: what it shows.
     std::pair<qsizetype, qsizetype> shownRange() const
@@ -596,7 +469,10 @@ public:
     qsizetype cursor() const override { return skinned()->wholeCursorPosition(); }
     std::pair<qsizetype, qsizetype> selection() const override { return skinned()->wholeSelection(); }
     qsizetype positionAt(const QPoint& point) const override { return skinned()->wholePositionAt(point); }
-    QString call(const Step& step) override { return lineEditCall(skinned(), step); }
+    QString call(const Step& step) override
+    {
+        return lineEditCall(skinned(), LineEditCall(step.a), step.text, step.b, step.c);
+    }
     bool checksHeardCursor() const override { return true; }
 };
 
@@ -945,7 +821,7 @@ public:
             step.text = chance(80) ? character() : text();
         } else if (roll < 99) {
             step.kind = Step::Call;
-            step.a = below(LineEditCalls);
+            step.a = below(LineEditCall::LineEditCalls);
             // Positions mostly within the text, lengths and steps either way.
             step.b = chance(80) ? below(size + 1) : below(size + 7) - 3;
             step.c = chance(80) ? below(9) - 4 : below(2 * size + 3) - size - 1;

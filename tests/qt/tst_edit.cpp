@@ -4,6 +4,7 @@
 #include "skin/skinned_controls.h"
 #include "skin/ts_edit_accessible.h"
 #include "tests/support/edit_events.h"
+#include "tests/support/line_edit_calls.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -18,8 +19,6 @@
 #include <QStyleHints>
 #include <QTest>
 
-#include <functional>
-#include <map>
 #include <memory>
 
 using kestrival::skin::TsEdit;
@@ -50,11 +49,12 @@ QString counting(qsizetype size)
 // reader put the cursor at n, as an empty selection, "Deselect" has it
 // remove the selection, "SetFocus" gives the field the focus as a screen
 // reader's "grab focus" does, and "ShiftClick:left" and "ShiftClick:right"
-// click the field's edge with Shift held. An input method: "Preedit:x" composes x and commits nothing
-// yet, "ImEnd" sends the empty event of one that resets (on a focus change,
-// or at Escape), and "ImSelect:d,n" selects n characters from d past the
-// cursor it was told of, with nothing composed. "Menu:caption" chooses the
-// context menu's item (a "_" in the caption stands for a blank).
+// click the field's edge with Shift held. An input method: "Preedit:x"
+// composes x and commits nothing yet, "ImEnd" sends the empty event of one
+// that resets (on a focus change, or at Escape), and "ImSelect:d,n" selects
+// n characters from d past the cursor it was told of, with nothing
+// composed. "Menu:caption" chooses the context menu's item (a "_" in the
+// caption stands for a blank).
 void press(QLineEdit* edit, const QString& keys)
 {
     const QPoint start(8, edit->height() / 2);
@@ -797,9 +797,6 @@ void EditTest::textUnitsReadAroundTheOffsetAsOverAll()
     }
 }
 
-// Qt's own rule looks for ever for the start of a word or sentence before
-// a text's first one, and for the end of one that ends the text; a screen
-// reader asks for them with the cursor at either end.
 // A sentence of millions of letters or digits is read with the middles of
 // its runs left out. After a full stop the rule looks over digits and
 // blanks for the first letter, whose case says whether a sentence ends
@@ -848,6 +845,9 @@ void EditTest::sentencesOfLongRunsAreReadAsOverAll()
     }
 }
 
+// Qt's own rule looks for ever for the start of a word or sentence before
+// a text's first one, and for the end of one that ends the text; a screen
+// reader asks for them with the cursor at either end.
 void EditTest::wordsAndSentencesAtTheEdgesAreAnswered_data()
 {
     QTest::addColumn<QString>("text");
@@ -1081,57 +1081,30 @@ void EditTest::aMoveAtTheEndEndsTheComposition()
 // on the window (lineEditCallsAreStepsOfTheWholeText).
 namespace {
 
-// Runs calls separated by blanks on either kind of edit: "setText:x",
-// "insert:x", "home:1" (with mark), "forward:MARK,STEPS", "wordForward:1",
-// "cursor:N", "select:START,LENGTH" and the calls without arguments by
-// their names; then says what the edit's calls that read tell.
+// Runs calls separated by blanks on either kind of edit, each by its name
+// with its arguments after a colon ("setText:x", "home:1" with mark,
+// "cursorForward:MARK,STEPS", "setSelection:START,LENGTH"); then says what
+// the edit's calls that read tell, with its text and the clipboard.
 template<typename Edit>
 QString called(Edit* edit, const QString& script)
 {
+    using kestrival::tests::kLineEditCallNames;
+    using kestrival::tests::LineEditCall;
     for (const QString& call : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QString name = call.section(QLatin1Char(':'), 0, 0);
         const QString argument = call.section(QLatin1Char(':'), 1);
-        const int first = argument.section(QLatin1Char(','), 0, 0).toInt();
-        const int second = argument.section(QLatin1Char(','), 1).toInt();
-        const std::map<QString, std::function<void()>> calls{
-            {QStringLiteral("setText"), [&] { edit->setText(argument); }},
-            {QStringLiteral("insert"), [&] { edit->insert(argument); }},
-            {QStringLiteral("clear"), [&] { edit->clear(); }},
-            {QStringLiteral("del"), [&] { edit->del(); }},
-            {QStringLiteral("backspace"), [&] { edit->backspace(); }},
-            {QStringLiteral("copy"), [&] { edit->copy(); }},
-            {QStringLiteral("cut"), [&] { edit->cut(); }},
-            {QStringLiteral("paste"), [&] { edit->paste(); }},
-            {QStringLiteral("selectAll"), [&] { edit->selectAll(); }},
-            {QStringLiteral("deselect"), [&] { edit->deselect(); }},
-            {QStringLiteral("undo"), [&] { edit->undo(); }},
-            {QStringLiteral("redo"), [&] { edit->redo(); }},
-            {QStringLiteral("home"), [&] { edit->home(first != 0); }},
-            {QStringLiteral("end"), [&] { edit->end(first != 0); }},
-            {QStringLiteral("forward"), [&] { edit->cursorForward(first != 0, second); }},
-            {QStringLiteral("backward"), [&] { edit->cursorBackward(first != 0, second); }},
-            {QStringLiteral("wordForward"), [&] { edit->cursorWordForward(first != 0); }},
-            {QStringLiteral("wordBackward"), [&] { edit->cursorWordBackward(first != 0); }},
-            {QStringLiteral("cursor"), [&] { edit->setCursorPosition(first); }},
-            {QStringLiteral("select"), [&] { edit->setSelection(first, second); }},
-        };
-        const auto found = calls.find(name);
-        if (found == calls.end())
+        const auto known = std::find_if(std::begin(kLineEditCallNames), std::end(kLineEditCallNames),
+                                        [&name](const char* each) { return name == QLatin1String(each); });
+        if (known == std::end(kLineEditCallNames))
             return QStringLiteral("no such call: ") + call;
-        found->second();
+        (void)kestrival::tests::lineEditCall(edit, LineEditCall(known - std::begin(kLineEditCallNames)), argument,
+                                             argument.section(QLatin1Char(','), 0, 0).toInt(),
+                                             argument.section(QLatin1Char(','), 1).toInt());
     }
-    return QStringLiteral(
-               "text %1 (%2), cursor %3, selected %4 (%5, %6 to %7 over %8), undo %9, redo %10, clipboard %11")
+    return QStringLiteral("text %1 (%2), %3, clipboard %4")
         .arg(edit->text().left(40))
         .arg(edit->text().size())
-        .arg(edit->cursorPosition())
-        .arg(edit->selectedText().size())
-        .arg(edit->hasSelectedText())
-        .arg(edit->selectionStart())
-        .arg(edit->selectionEnd())
-        .arg(edit->selectionLength())
-        .arg(edit->isUndoAvailable())
-        .arg(edit->isRedoAvailable())
+        .arg(kestrival::tests::lineEditCall(edit, LineEditCall::Reads, {}, 0, 0))
         .arg(QGuiApplication::clipboard()->text().size());
 }
 
@@ -1141,10 +1114,10 @@ void EditTest::theFieldsOwnCallsActOnTheWholeText_data()
 {
     QTest::addColumn<QString>("script");
     QTest::newRow("setText()") << "setText:xy";
-    QTest::newRow("clear(), undo()") << "cursor:5 clear undo";
+    QTest::newRow("clear(), undo()") << "setCursorPosition:5 clear undo";
     QTest::newRow("clear(), undo(), redo()") << "clear undo redo";
     QTest::newRow("insert()") << "home insert:xy";
-    QTest::newRow("insert(), undo(), redo()") << "cursor:7 insert:xy undo redo";
+    QTest::newRow("insert(), undo(), redo()") << "setCursorPosition:7 insert:xy undo redo";
     QTest::newRow("del() at the start") << "home del";
     QTest::newRow("backspace() at the end") << "backspace backspace";
     QTest::newRow("selectAll(), copy()") << "selectAll copy";
@@ -1152,16 +1125,16 @@ void EditTest::theFieldsOwnCallsActOnTheWholeText_data()
     QTest::newRow("selectAll(), deselect()") << "selectAll deselect";
     QTest::newRow("home() selecting, cut(), paste() twice") << "home:1 cut paste paste";
     QTest::newRow("end() selecting from the start") << "home end:1 copy";
-    QTest::newRow("cursorBackward() selecting") << "backward:1,3 copy";
-    QTest::newRow("cursorForward() from the start") << "home forward:0,2 insert:x";
-    QTest::newRow("cursorForward() back") << "forward:1,-4";
-    QTest::newRow("word moves") << "home wordForward:0 wordForward:1 copy wordBackward:0";
-    QTest::newRow("word back selecting") << "wordBackward:1 del";
-    QTest::newRow("setSelection() back") << "select:10,-3 copy";
-    QTest::newRow("setSelection() past the end") << "select:3,100000";
-    QTest::newRow("setSelection() outside") << "select:-1,2";
-    QTest::newRow("setCursorPosition() past the end") << "cursor:5 cursor:100000";
-    QTest::newRow("typing, undo, undo") << "home insert:a cursor:3 insert:b undo undo";
+    QTest::newRow("cursorBackward() selecting") << "cursorBackward:1,3 copy";
+    QTest::newRow("cursorForward() from the start") << "home cursorForward:0,2 insert:x";
+    QTest::newRow("cursorForward() back") << "cursorForward:1,-4";
+    QTest::newRow("word moves") << "home cursorWordForward:0 cursorWordForward:1 copy cursorWordBackward:0";
+    QTest::newRow("word back selecting") << "cursorWordBackward:1 del";
+    QTest::newRow("setSelection() back") << "setSelection:10,-3 copy";
+    QTest::newRow("setSelection() past the end") << "setSelection:3,100000";
+    QTest::newRow("setSelection() outside") << "setSelection:-1,2";
+    QTest::newRow("setCursorPosition() past the end") << "setCursorPosition:5 setCursorPosition:100000";
+    QTest::newRow("typing, undo, undo") << "home insert:a setCursorPosition:3 insert:b undo undo";
 }
 
 void EditTest::theFieldsOwnCallsActOnTheWholeText()
