@@ -19,6 +19,7 @@
 #include <QStyleHints>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using kestrival::skin::TsEdit;
