@@ -57,8 +57,8 @@ def median_ms(call, rounds):
 
 size, rounds = int(sys.argv[1]), int(sys.argv[2])
 field = find_field()
-print("| text | a character | the word around the middle | the whole text |")
-print("|---|---|---|---|")
+print("| text | a character | the word around the middle | the sentence around the middle | the whole text |")
+print("|---|---|---|---|---|")
 for name, letter in (("digits", "7"), ("Cyrillic", "я")):
     text = letter * size
     if not paste(field, text, timeout=60):
@@ -70,6 +70,7 @@ for name, letter in (("digits", "7"), ("Cyrillic", "я")):
     figures = (
         median_ms(lambda: Atspi.Text.get_text(field, middle, middle + 1), rounds),
         median_ms(lambda: Atspi.Text.get_text_at_offset(field, middle, Atspi.TextBoundaryType.WORD_START), rounds),
+        median_ms(lambda: Atspi.Text.get_text_at_offset(field, middle, Atspi.TextBoundaryType.SENTENCE_START), rounds),
         median_ms(lambda: Atspi.Text.get_text(field, 0, size), rounds),
     )
-    print("| %d %s | %.2f ms | %.1f ms | %.1f ms |" % ((size, name) + figures))
+    print("| %d %s | %.2f ms | %.1f ms | %.1f ms | %.1f ms |" % ((size, name) + figures))
