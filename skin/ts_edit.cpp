@@ -129,9 +129,7 @@ void TsEdit::setWholeCursorPosition(qsizetype position)
 {
     if (position > wholeSize())
         return;
-    commitComposition();
-    m_model.moveCursor(std::max<qsizetype>(position, 0));
-    showCall();
+    moveCursorTo(std::max<qsizetype>(position, 0), false);
 }
 
 void TsEdit::setWholeSelection(qsizetype start, qsizetype length)
@@ -210,47 +208,32 @@ void TsEdit::deselect()
     showCall();
 }
 
-void TsEdit::home(bool mark)
+void TsEdit::moveCursorTo(qsizetype position, bool mark)
 {
     commitComposition();
-    m_model.moveCursor(0, mark);
+    m_model.moveCursor(position, mark);
     showCall();
 }
 
-void TsEdit::end(bool mark)
-{
-    commitComposition();
-    m_model.moveCursor(m_model.size(), mark);
-    showCall();
-}
+void TsEdit::home(bool mark) { moveCursorTo(0, mark); }
+
+void TsEdit::end(bool mark) { moveCursorTo(m_model.size(), mark); }
 
 void TsEdit::cursorForward(bool mark, int steps)
 {
-    commitComposition();
     qsizetype to = m_model.cursor();
     for (; steps > 0; --steps)
         to = m_model.graphemeAfter(to);
     for (; steps < 0; ++steps)
         to = m_model.graphemeBefore(to);
-    m_model.moveCursor(to, mark);
-    showCall();
+    moveCursorTo(to, mark);
 }
 
 void TsEdit::cursorBackward(bool mark, int steps) { cursorForward(mark, -steps); }
 
-void TsEdit::cursorWordForward(bool mark)
-{
-    commitComposition();
-    m_model.moveCursor(m_model.nextWordStop(m_model.cursor()), mark);
-    showCall();
-}
+void TsEdit::cursorWordForward(bool mark) { moveCursorTo(m_model.nextWordStop(m_model.cursor()), mark); }
 
-void TsEdit::cursorWordBackward(bool mark)
-{
-    commitComposition();
-    m_model.moveCursor(m_model.previousWordStop(m_model.cursor()), mark);
-    showCall();
-}
+void TsEdit::cursorWordBackward(bool mark) { moveCursorTo(m_model.previousWordStop(m_model.cursor()), mark); }
 
 void TsEdit::clear()
 {
@@ -791,9 +774,11 @@ void TsEdit::mousePressEvent(QMouseEvent* event)
             < QGuiApplication::styleHints()->startDragDistance();
     // The line edit hands a press on what is composed to the input method;
     // any other but the right button's moves its cursor, which ends it.
-    const qsizetype intoPreedit = cursorPositionAt(event->position().toPoint()) - QLineEdit::cursorPosition();
-    const bool endsComposition
-        = event->button() != Qt::RightButton && (intoPreedit < 0 || intoPreedit > m_preedit.size());
+    const auto onComposition = [&] {
+        const qsizetype into = cursorPositionAt(event->position().toPoint()) - QLineEdit::cursorPosition();
+        return into >= 0 && into <= m_preedit.size();
+    };
+    const bool endsComposition = !m_preedit.isEmpty() && event->button() != Qt::RightButton && !onComposition();
     QLineEdit::mousePressEvent(event);
     if (endsComposition)
         m_preedit.clear();

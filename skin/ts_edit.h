@@ -179,6 +179,8 @@ private:
     void commitComposition();
     // Shows the model after a call made on it, and tells of the cursor.
     void showCall();
+    // A call's move of the cursor, which ends what is composed; shown.
+    void moveCursorTo(qsizetype position, bool mark);
 
     // Handles the keys that edit, that move, or that reach the clipboard,
     // as the line edit's do; the rest go to the line edit.
