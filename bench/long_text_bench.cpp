@@ -120,6 +120,14 @@ int runSteps(const Case& which, TForm2& form)
     QAccessibleTextInterface* text = view->textInterface();
     QAccessibleEditableTextInterface* editable = view->editableTextInterface();
     const int half = int(which.size / 2);
+    // What a screen reader asks for: the unit at an offset.
+    const auto unitAt = [text](int offset, QAccessible::TextBoundaryType boundary) {
+        return [text, offset, boundary] {
+            int start = 0;
+            int end = 0;
+            (void)text->textAtOffset(offset, boundary, &start, &end);
+        };
+    };
     const struct
     {
         const char* name;
@@ -149,42 +157,12 @@ int runSteps(const Case& which, TForm2& form)
              (void)text->cursorPosition();
              text->selection(0, &start, &end);
          }},
-        {"accessible text at the cursor",
-         [&] {
-             int start = 0;
-             int end = 0;
-             (void)text->textAtOffset(half, QAccessible::CharBoundary, &start, &end);
-         }},
-        {"accessible word in the middle",
-         [&] {
-             int start = 0;
-             int end = 0;
-             (void)text->textAtOffset(half, QAccessible::WordBoundary, &start, &end);
-         }},
-        {"accessible sentence in the middle",
-         [&] {
-             int start = 0;
-             int end = 0;
-             (void)text->textAtOffset(half, QAccessible::SentenceBoundary, &start, &end);
-         }},
-        {"accessible line in the middle",
-         [&] {
-             int start = 0;
-             int end = 0;
-             (void)text->textAtOffset(half, QAccessible::LineBoundary, &start, &end);
-         }},
-        {"accessible paragraph in the middle",
-         [&] {
-             int start = 0;
-             int end = 0;
-             (void)text->textAtOffset(half, QAccessible::ParagraphBoundary, &start, &end);
-         }},
-        {"accessible word at the end (-1)",
-         [&] {
-             int start = 0;
-             int end = 0;
-             (void)text->textAtOffset(-1, QAccessible::WordBoundary, &start, &end);
-         }},
+        {"accessible text at the cursor", unitAt(half, QAccessible::CharBoundary)},
+        {"accessible word in the middle", unitAt(half, QAccessible::WordBoundary)},
+        {"accessible sentence in the middle", unitAt(half, QAccessible::SentenceBoundary)},
+        {"accessible line in the middle", unitAt(half, QAccessible::LineBoundary)},
+        {"accessible paragraph in the middle", unitAt(half, QAccessible::ParagraphBoundary)},
+        {"accessible word at the end (-1)", unitAt(-1, QAccessible::WordBoundary)},
         {"accessible text, all of it", [&] { (void)text->text(0, text->characterCount()); }},
         {"accessible value", [&] { (void)view->text(QAccessible::Value); }},
         {"accessible cursor to the middle", [&] { text->setCursorPosition(half); }},

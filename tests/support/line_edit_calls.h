@@ -5,6 +5,8 @@
 // field, as the tests of the edits compare them.
 #include <QString>
 
+#include <iterator>
+
 namespace kestrival::tests {
 
 // The line edit's own calls, which code may make on the field: those that
@@ -56,6 +58,7 @@ inline const char* const kLineEditCallNames[] = {"setText",
                                                  "undo",
                                                  "redo",
                                                  "reads"};
+static_assert(std::size(kLineEditCallNames) == LineEditCalls, "a name for each call");
 
 // Makes the call on a line edit or on the field, through its own type: the
 // field has the line edit's calls of its own. Those that move mark (select)
