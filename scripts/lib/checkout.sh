@@ -13,7 +13,7 @@
 # through a link named by a digest of that path in
 # ~/.cache/kestrival/checkouts (or $KESTRIVAL_LINKS_DIR): CMake and the
 # tools it runs see the sources and the build folders (build/ci,
-# build/release and the rest, in the checkout as ever) by that name only.
+# build/debian and the rest, in the checkout as ever) by that name only.
 # Elsewhere nothing changes. A "\" no link can hide: CMake takes the
 # working folder's real path to find its presets, and reads every "\" in
 # it as a folder separator; the scripts refuse such a checkout.

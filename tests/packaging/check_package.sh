@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Checks the Debian package that CPack made: its fields and contents, and
-# that the programs in it run. Usage: check_package.sh PACKAGE.deb VERSION
+# Checks the Debian package that scripts/build-deb made: its fields and
+# contents, and that the programs in it run.
+# Usage: check_package.sh PACKAGE.deb VERSION
 set -euo pipefail
 deb=$1
 version=$2
@@ -23,7 +24,7 @@ for path in ./usr/bin/kestrival ./usr/bin/kestrival-calc \
     ./usr/share/man/man1/kestrival.1.gz ./usr/share/man/man1/kestrival-calc.1.gz \
     ./usr/share/bash-completion/completions/kestrival-calc \
     ./usr/share/doc/kestrival/copyright ./usr/share/doc/kestrival/changelog.gz \
-    ./usr/share/doc/kestrival/README.md ./usr/share/doc/kestrival/CHANGELOG.md.gz \
+    ./usr/share/doc/kestrival/README.md.gz ./usr/share/doc/kestrival/CHANGELOG.md.gz \
     ./usr/share/doc/kestrival/skins.md.gz; do
     grep -qx -- "$path" <<<"$contents" || fail "missing $path"
 done
