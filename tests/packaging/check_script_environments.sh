@@ -14,8 +14,9 @@
 #  - a read-only checkout, built or not: one sentence saying so.
 #  - scripts/run through sudo: it installs as root and builds as the user;
 #    a build/ that another user owns: one sentence saying what to do.
-#  - --help, and a wrong argument (status 2), for scripts/run and
-#    scripts/test, before anything is installed or built.
+#  - --help, and a wrong argument (status 2), for scripts/run,
+#    scripts/test, scripts/build-deb and scripts/check-debian, before anything
+#    is installed or built.
 #  - a user whom sudo refuses: the list of packages to ask root for.
 #  - no display: the suggestion names only what the machine has, or says
 #    how to install it.
@@ -132,7 +133,7 @@ for state in fresh built; do
 done
 
 # --help and a wrong argument.
-for script in run test; do
+for script in run test build-deb check-debian; do
     "$probe/scripts/$script" --help >"$out/help.out" 2>&1 || fail "$script --help: status $?"
     grep -q "^usage: scripts/$script" "$out/help.out" || fail "$script --help printed $(cat "$out/help.out")"
     "$probe/scripts/$script" --window >"$out/wrong.out" 2>"$out/wrong.err"
