@@ -65,6 +65,13 @@ kestrival_find_home() {
     export HOME
 }
 
+# Prints the folder where the scripts keep what they make once and reuse
+# (the Windows libraries, the clean Debian root): $KESTRIVAL_CACHE_DIR, or
+# kestrival in the user's cache folder.
+kestrival_cache_dir() {
+    printf '%s\n' "${KESTRIVAL_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/kestrival}"
+}
+
 # Makes the folder FOLDER, or stops naming the variable VARIABLE that
 # chooses another.
 kestrival_make_folder() {
