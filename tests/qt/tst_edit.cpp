@@ -5,6 +5,7 @@
 #include "skin/ts_edit_accessible.h"
 #include "tests/support/edit_events.h"
 #include "tests/support/line_edit_calls.h"
+#include "tests/support/try_compare.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -1167,7 +1168,7 @@ void EditTest::theFieldCanBeDeletedFromItsOwnEvents()
     QCoreApplication::postEvent(field,
                                 new QContextMenuEvent(QContextMenuEvent::Mouse, middle, field->mapToGlobal(middle)));
     owned.release()->deleteLater();
-    QTRY_VERIFY(!alive);
+    KESTRIVAL_TRY_COMPARE(alive.isNull(), true);
 }
 
 QTEST_MAIN(EditTest)
