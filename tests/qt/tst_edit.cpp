@@ -488,7 +488,7 @@ void EditTest::keysActOnTheWholeText_data()
     // it moves, and keeps what is selected through an empty event.
     const QString five = counting(5000);
     for (const auto& [name, text] : {std::pair("short", QStringLiteral("12 3456")), std::pair("long", digits), std::pair("just over", justOver)}) {
-        const auto row = [name = name](const char* what) -> QTestData& { return QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(what), QLatin1String(name)))); };
+        const auto row = [textName = name](const char* what) -> QTestData& { return QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(what), QLatin1String(textName)))); };
         row("composing, select all, a reset")           << text << QString() << "Preedit:7 Ctrl+A ImEnd";
         row("composing, select all, a key")             << text << QString() << "Preedit:7 Ctrl+A ImEnd Type:x";
         row("select all, a reset, a key")               << text << QString() << "Ctrl+A ImEnd Type:x";
