@@ -33,14 +33,8 @@ done
 [[ "$(dpkg-deb -f "$deb" Recommends)" == *qt6-wayland* ]] || fail "Recommends lacks qt6-wayland"
 [[ "$(dpkg-deb -f "$deb" Description | sed -n 2p)" == " Kestrival tells"* ]] || fail "the description's second line"
 
-# Debian's own checks: no error and no warning of lintian, and a software
-# centre's view of the metadata.
-if command -v lintian >/dev/null; then
-    report=$(lintian --pedantic --tag-display-limit 0 "$deb" 2>&1 | grep -v '^running with root privileges' || true)
-    [[ -n "$report" ]] && echo "$report"
-    grep -qE '^[EW]: ' <<<"$report" && fail "lintian reports errors or warnings"
-fi
-
+# A software centre's view of the metadata (scripts/check-debian runs
+# lintian on this package, with the source and the .changes).
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
